@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs every Debian package Kartello needs to build, run and test.
+# Safe to run again: it only asks apt for what is missing.
+set -euo pipefail
+
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  libgtest-dev
+  # fuzzing and sanitizers (clang's libFuzzer runtime)
+  clang libclang-rt-14-dev
+  # fonts: "Arial" resolves to Liberation Sans
+  fonts-liberation fontconfig
+  # seeing the program as a person does
+  xvfb xauth imagemagick
+  # independent checkers used by the tests
+  zint zbar-tools poppler-utils python3 python3-vobject python3-ldap
+  # label stock definitions the shipped catalogue is built from
+  glabels-data
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ "${#missing[@]}" -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q
+  apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
