@@ -15,6 +15,12 @@ cmake --build build -j2
 ctest --test-dir build -j2 --output-on-failure
 
 echo "== build and test the engine with sanitizers"
-cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTELLO_SANITIZE=ON -DKARTELLO_GUI=OFF
+cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKARTELLO_SANITIZE=ON -DKARTELLO_GUI=OFF -DKARTELLO_BENCH=OFF
 cmake --build build-asan -j2
 ctest --test-dir build-asan -j2 --output-on-failure
+
+echo "== fuzz the readers of outside bytes (bounded time)"
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DKARTELLO_GUI=OFF -DKARTELLO_FUZZ=ON -DKARTELLO_BENCH=OFF
+cmake --build build-fuzz -j2
+ctest --test-dir build-fuzz -j2 --output-on-failure
