@@ -200,7 +200,8 @@ EncodeResult EncodeCode128(std::string_view data, const EncodeOptions& options, 
   if (options.addCheckSymbol) {
     long sum = values[0];
     for (std::size_t i = 1; i < values.size(); ++i) sum += static_cast<long>(values[i]) * static_cast<long>(i);
-    values.push_back(static_cast<int>(sum % 103));
+    out.checkValue = static_cast<int>(sum % 103);
+    values.push_back(out.checkValue);
   }
   values.push_back(kStop);
   out.text = std::string(data);

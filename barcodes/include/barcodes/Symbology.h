@@ -68,6 +68,7 @@ struct Encoding {
   std::string supplement;           // 2 or 5 digits, or empty
   std::vector<Element> elements;    // bars and spaces, alternating, a bar first
   std::size_t supplementFirst = 0;  // index of the supplement's gap, 0 when none
+  int checkValue = -1;              // Code 128: value of the check symbol added
 
   double Modules() const;
 };
