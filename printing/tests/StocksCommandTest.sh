@@ -20,6 +20,7 @@ before=$(wc -l < "$work/list")
 grep -qx "added: 6" "$work/out" || fail "added count"
 grep -qx "skipped: 7" "$work/out" || fail "skipped count"
 [ "$("$batch" stocks | wc -l)" -eq $((before + 6)) ] || fail "import did not add 6"
+"$batch" stocks --category 1 | grep -q "^Test C2 Round Stickers & Seals ®	1	" || fail "names are not shown in UTF-8"
 
 printf '<Glabels-templates>\n<Template>' > "$work/bad.xml"
 "$batch" stocks --import "$work/bad.xml" > /dev/null 2> "$work/err"

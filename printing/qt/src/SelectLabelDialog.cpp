@@ -150,7 +150,10 @@ void SelectLabelDialog::Fill(int category, int row) {
     auto* item = new QListWidgetItem(FromEngine(catalogue_.Get(i, category)->Name()), list_);
     item->setSizeHint(QSize(0, 20));
   }
-  if (list_->count() > 0) list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
+  if (list_->count() > 0) {
+    list_->setCurrentRow(std::clamp(row, 0, list_->count() - 1));
+    list_->scrollToItem(list_->currentItem(), QAbstractItemView::PositionAtCenter);
+  }
   block.unblock();
   SelectionChanged();
 }

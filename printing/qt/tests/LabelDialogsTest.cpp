@@ -22,6 +22,9 @@
 #include "printing/qt/LabelTypeDialog.h"
 #include "printing/qt/SelectLabelDialog.h"
 
+// Font lookups keep fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace kartello::qt {
 namespace {
 

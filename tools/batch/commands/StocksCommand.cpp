@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "../BatchCommand.h"
+#include "engine/Cp1252.h"
 #include "printing/CDBLabel.h"
 #include "platform/ErrorCodes.h"
 #include "printing/StockImport.h"
@@ -35,7 +36,8 @@ int List(int category) {
   if (int code = OpenCatalogue(db)) return code;
   for (int i = 0; i < db.Count(category); ++i) {
     const LabelType* t = db.Get(i, category);
-    std::printf("%s\t%d\t%g\t%g\t%d x %d\n", t->Name().c_str(), t->category, t->width, t->height,
+    // Names are Windows-1252 in the catalogue; scripts read UTF-8.
+    std::printf("%s\t%d\t%g\t%g\t%d x %d\n", cp1252::ToUtf8(t->Name()).c_str(), t->category, t->width, t->height,
                 t->across, t->down);
   }
   return kExitOk;
