@@ -94,9 +94,10 @@ class RecordingContext : public draw::DrawContext {
   void FillRect(const draw::Rect& r) override;
   void Rectangle(const draw::Rect& r) override;
   void Ellipse(const draw::Rect& r) override;
-  void FillPath(const draw::Path& path, draw::FillRule rule) override;
+  void FillPath(const draw::Path& path, draw::FillRule rule = draw::FillRule::Alternate) override;
   void StrokePath(const draw::Path& path) override;
-  void IntersectClip(const draw::Path& path, draw::FillRule rule) override;
+  void IntersectClip(const draw::Path& path,
+                     draw::FillRule rule = draw::FillRule::Alternate) override;
   void IntersectClipRect(const draw::Rect& r) override;
   void SetFont(const draw::FontSpec& font) override;
   const draw::FontSpec& GetFont() const override { return state_.font; }
@@ -107,7 +108,7 @@ class RecordingContext : public draw::DrawContext {
   unsigned GetTextAlign() const override { return state_.align; }
   void TextOut(draw::Point p, std::string_view cp1252) override;
   void DrawBitmap(const draw::Bitmap& bitmap, const draw::Rect& dest,
-                  draw::BitmapMode mode) override;
+                  draw::BitmapMode mode = draw::BitmapMode::Copy) override;
   std::unique_ptr<draw::DrawContext> CreateOffscreen(long width, long height) override;
   draw::Bitmap TakeBitmap() override;
   bool SupportsPostScript() const override { return postScript; }
