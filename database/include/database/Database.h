@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "database/DBFile.h"
+#include "database/Record.h"
+
+namespace kartello::db {
+
+enum class UndoKind { kNone, kDelete, kClear, kDuplicate, kAdd, kAddTwo };
+
+// The one-step undo of record commands.
+struct UndoRecord {
+  UndoKind kind = UndoKind::kNone;
+  int label = 0;                  // string number of the action's name
+  std::int64_t offset = -1;       // the record shown after the command
+  std::int64_t formOffset = -1;   // add-two: the record appended from the form
+  DbRecord kept;                  // clear: the record as it was
+  bool undone = false;
+};
+
+enum class CategoryOp { kSet, kReset, kInvert };
+
+// An open address database without its windows: the open and close
+// sequences, the view, the record commands with undo, categories,
+// duplicates and bulk-mail order. The edit record plays the form: callers
+// change it (SetField, SetCategories) and call MarkFormChanged.
+class Database {
+ public:
+  Database() = default;
+  ~Database();
+  Database(const Database&) = delete;
+  Database& operator=(const Database&) = delete;
+
+  // Each returns 0, or -1 after showing why (nothing stays open then).
+  int Create(const std::string& path);
+  // readOnly: nothing is written to the database or its index (the view is
+  // built in a temporary index, blank records are kept, damage refuses).
+  int Open(const std::string& path, bool readOnly = false);
+  int Close();
+  bool IsOpen() const { return opened_; }
+  int viewState() const { return viewState_; }
+
+  CDBFile& file() { return file_; }
+  DbHeader& header() { return file_.header; }
+  int ViewCount() const { return file_.viewCount; }
+  int CurrentPosition() const { return file_.currentPos; }
+
+  // The view.
+  int BuildView(bool opening);
+  int RebuildView(bool store);
+  int SortBy(int field);
+  int SetSort(int first, int second, int third, bool descending);
+  // Turns bulk-mail mode 1 or 2 on (refused below 500 / 200 records) or off (0).
+  int SetBulkMailMode(int mode);
+  void SetCategorySelection(bool all, const std::array<bool, kCategoryCount>& chosen);
+  int ApplyCategories(CategoryOp op, std::uint16_t bits);
+  void SetCategoryNames(const std::array<std::string, kCategoryCount>& names);
+  void SetUserNames(const std::array<std::string, kUserFieldCount>& names);
+  // Applies this database's user field names to the field table (activation).
+  void Activate();
+
+  // The form.
+  DbRecord& Form() { return file_.edit; }
+  void MarkFormChanged() { formChanged_ = true; }
+  bool FormChanged() const { return formChanged_; }
+  int StoreForm();
+  int GotoRecord(int position);
+  int MoveBy(int delta);
+  int SelectRow(int position);
+  int entryPosition() const { return entryPos_; }
+
+  // Record commands.
+  int UpdateRecord() { return StoreForm(); }
+  int NewRecord();
+  int AddAsNewRecord();
+  int DuplicateRecord();
+  int DeleteRecord(bool ask);
+  int ClearAllFields();
+  int DeleteAllDuplicates();
+  int Undo();
+  const UndoRecord& undoRecord() const { return undo_; }
+  void DiscardUndo() { undo_ = UndoRecord{}; }
+  // "Undo Delete Record", "Redo Add Record", "Can't Undo", or "Undo Text"
+  // when only the focused field can undo its typing.
+  std::string UndoMenuText(bool fieldCanUndo) const;
+
+  // A field of the current record as last read or stored, for merging.
+  std::string MergeValue(int field) const;
+
+ private:
+  int OpenSequence(const std::string& path, bool readOnly);
+  int BulkMailPasses();
+  int Add(std::int64_t formOffset);
+  void FillDefaults(DbRecord& record);
+  bool CanAdd();
+  int RunDeleteDuplicates();
+  void RefreshCurrent();
+
+  CDBFile file_;
+  bool opened_ = false;
+  int viewState_ = 0;
+  bool formChanged_ = false;
+  int entryPos_ = -1;
+  UndoRecord undo_;
+};
+
+}  // namespace kartello::db

@@ -1,0 +1,553 @@
+#include "database/DBFile.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "database/DbStrings.h"
+#include "database/SortKey.h"
+#include "engine/FileSpec.h"
+#include "platform/Clock.h"
+#include "platform/Paths.h"
+#include "platform/Progress.h"
+
+namespace kartello::db {
+
+CDBFile::CDBFile() = default;
+
+CDBFile::~CDBFile() {
+  if (IsOpen()) {
+    FileClose(file_);
+    file_ = kNoFile;
+  }
+  if (index.IsOpen()) index.CloseIndex(true);
+}
+
+std::string CDBFile::IndexPath() const {
+  FileSpec spec = FileSpec::FromPath(path_);
+  spec.ext = ".idx";
+  return spec.Path();
+}
+
+int CDBFile::Open(const std::string& path, int mode, bool readOnly) {
+  path_ = path;
+  readOnly_ = readOnly;
+  lastError_ = FileOpenExisting(FileSpec::FromPath(path), readOnly ? kAccessRead : kAccessReadWrite, file_);
+  if (lastError_ != 0) {
+    file_ = kNoFile;
+    return -1;
+  }
+  if ((lastError_ = FileGetSize(file_, fileSize_)) != 0) {
+    FileClose(file_);
+    file_ = kNoFile;
+    return -1;
+  }
+  if (mode == kRecordsOnly) return 0;
+  if (OpenIndexFile(mode) < 0) {
+    FileClose(file_);
+    file_ = kNoFile;
+    return -1;
+  }
+  return 0;
+}
+
+// Returns 1 when an existing index was reused, 0 for a new one, -1 on failure.
+int CDBFile::OpenIndexFile(int mode) {
+  if (readOnly_) {
+    lastError_ = index.CreateTemporaryIndex(Paths().TempFolder(), true);
+    return lastError_ == 0 ? 0 : -1;
+  }
+  if (mode == kReuseIndex && index.OpenIndex(IndexPath(), true)) return 1;
+  lastError_ = index.CreateIndex(IndexPath(), true);
+  return lastError_ == 0 ? 0 : -1;
+}
+
+int CDBFile::AttachIndex(bool tryReuse) { return OpenIndexFile(tryReuse ? kReuseIndex : kNewIndex); }
+
+void CDBFile::RefreshSize() {
+  ForgetCache();
+  FileGetSize(file_, fileSize_);
+}
+
+int CDBFile::Create(const std::string& path) {
+  path_ = path;
+  readOnly_ = false;
+  lastError_ = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, file_);
+  if (lastError_ != 0) {
+    file_ = kNoFile;
+    return -1;
+  }
+  fileSize_ = 0;
+  header.InitNew(Clock().Today());
+  if (WriteHeader() != 0 || OpenIndexFile(kNewIndex) < 0) {
+    FileClose(file_);
+    file_ = kNoFile;
+    return -1;
+  }
+  slots = viewCount = deleted = blanks = damage = indexDamage = 0;
+  ClearCurrent();
+  return 0;
+}
+
+std::int64_t CDBFile::ReadHeader(bool create) {
+  if (fileSize_ < DbHeader::kFirstRecord) {
+    if (!create) {
+      ShowDbMessage(kMsgDamaged);
+      return -1;
+    }
+    // The header prepared in memory becomes the file's header.
+    if (!readOnly_ && WriteHeader() != 0) return -1;
+    return DbHeader::kFirstRecord;
+  }
+  if ((lastError_ = FileSetPosition(file_, kFromStart, 0)) != 0 ||
+      (lastError_ = FileRead(file_, header.bytes().data(), DbHeader::kSize)) != 0)
+    return -1;
+  return DbHeader::kFirstRecord;
+}
+
+int CDBFile::WriteHeader() {
+  if (readOnly_) return 0;
+  std::vector<std::uint8_t> area(DbHeader::kFirstRecord, DbHeader::kFiller);
+  std::copy(header.bytes().begin(), header.bytes().end(), area.begin());
+  if ((lastError_ = FileSetPosition(file_, kFromStart, 0)) != 0 ||
+      (lastError_ = FileWrite(file_, area.data(), static_cast<std::int64_t>(area.size()))) != 0)
+    return -1;
+  fileSize_ = std::max<std::int64_t>(fileSize_, DbHeader::kFirstRecord);
+  return 0;
+}
+
+void CDBFile::LoadCounters() {
+  damage = header.I32(0);
+  indexDamage = header.I32(4);
+  slots = header.I32(20);
+  viewCount = header.I32(24);
+  deleted = header.I32(28);
+  blanks = header.I32(32);
+  currentPos = -1;
+}
+
+void CDBFile::StoreCounters() {
+  header.SetI32(0, damage);
+  header.SetI32(4, indexDamage);
+  header.SetI32(20, slots);
+  header.SetI32(24, viewCount);
+  header.SetI32(28, deleted);
+  header.SetI32(32, blanks);
+  header.SetI32(36, currentPos);
+  header.SetI16(3938, static_cast<std::int16_t>(std::clamp(currentPos, -1, 32767)));
+}
+
+void CDBFile::ClearCurrent() {
+  currentOffset = savedOffset = -1;
+  currentPos = savedPos = -1;
+  edit.MakeBlank();
+  saved.MakeBlank();
+}
+
+std::string CDBFile::KeyOf(const DbRecord& record) const { return BuildSortKey(record, header); }
+
+void CDBFile::MarkDamaged(bool quiet) {
+  slots = -1;
+  deleted = -1;
+  blanks = 0;
+  damage = 1;
+  if (quiet) return;
+  if (index.IsOpen()) index.RemoveAll();
+  viewCount = 0;
+  ShowDbMessage(kMsgDamaged);
+}
+
+std::int64_t CDBFile::ReadRecord(std::int64_t offset, DbRecord& record, bool quiet) {
+  if (offset == -1) {
+    record.MakeBlank();
+    return -1;
+  }
+  if (CacheSlot* slot = FindCached(offset)) {
+    record = slot->record;
+    return offset + record.Length();
+  }
+  std::uint8_t bytes[DbRecord::kMaxSize];
+  int length = 0;
+  bool ok = offset >= DbHeader::kFirstRecord && offset + DbRecord::kHeadSize <= fileSize_ &&
+            FileSetPosition(file_, kFromStart, offset) == 0 &&
+            FileRead(file_, bytes, DbRecord::kHeadSize) == 0 &&
+            CheckRecordHead(bytes, length) == RecordProblem::kOk && offset + length <= fileSize_ &&
+            (length == DbRecord::kHeadSize ||
+             FileRead(file_, bytes + DbRecord::kHeadSize, length - DbRecord::kHeadSize) == 0);
+  if (!ok) {
+    record.MakeBlank();
+    record.SetFlags(0xFF);
+    MarkDamaged(quiet);
+    return fileSize_;
+  }
+  ++recordReads;
+  LoadStoredRecord(bytes, length, record);
+  return offset + length;
+}
+
+int CDBFile::WriteRecord(std::int64_t offset, const DbRecord& record) {
+  if (readOnly_) return 0;
+  DbRecord stored = record;
+  stored.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
+  const int length = stored.Length();
+  stored.data()[length - 1] = 0;
+  if ((lastError_ = FileSetPosition(file_, kFromStart, offset)) != 0 ||
+      (lastError_ = FileWrite(file_, stored.data(), length)) != 0) {
+    ShowFileError(kMsgWriteError, lastError_, offset, path_);
+    return -1;
+  }
+  ++recordWrites;
+  fileSize_ = std::max(fileSize_, offset + length);
+  return 0;
+}
+
+CDBFile::CacheSlot* CDBFile::FindCached(std::int64_t offset) {
+  for (CacheSlot& s : cache_)
+    if (s.offset == offset) return &s;
+  return nullptr;
+}
+
+CDBFile::CacheSlot& CDBFile::TakeCacheSlot() {
+  lastCacheSlot_ = (lastCacheSlot_ + 1) % kCacheSlots;
+  CacheSlot& s = cache_[static_cast<std::size_t>(lastCacheSlot_)];
+  if (s.dirty && s.offset >= 0) WriteRecord(s.offset, s.record);
+  s = CacheSlot{};
+  return s;
+}
+
+int CDBFile::PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, bool writeNow) {
+  CacheSlot* slot = FindCached(offset);
+  if (!slot) slot = &TakeCacheSlot();
+  slot->offset = offset;
+  slot->record = record;
+  slot->record.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
+  if (viewPos >= 0 || slot->viewPos < 0) slot->viewPos = viewPos;
+  if (writeNow) {
+    slot->dirty = false;
+    return WriteRecord(offset, slot->record);
+  }
+  slot->dirty = !readOnly_;
+  return 0;
+}
+
+int CDBFile::FlushCache() {
+  int result = 0;
+  for (CacheSlot& s : cache_) {
+    if (s.dirty && s.offset >= 0 && WriteRecord(s.offset, s.record) != 0) result = -1;
+    s.dirty = false;
+  }
+  return result;
+}
+
+void CDBFile::ForgetCache() {
+  FlushCache();
+  for (CacheSlot& s : cache_) s = CacheSlot{};
+  lastCacheSlot_ = -1;
+}
+
+void CDBFile::ShiftCachedPositions(int from, int delta) {
+  for (CacheSlot& s : cache_) {
+    if (s.viewPos < 0) continue;
+    if (from < 0) s.viewPos = -1;  // the new position is unknown: forget them all
+    else if (s.viewPos >= from) s.viewPos += delta;
+  }
+}
+
+int CDBFile::RewriteInPlace(std::int64_t offset, const DbRecord& record) {
+  if (CacheSlot* slot = FindCached(offset)) {
+    slot->record = record;
+    slot->dirty = false;
+  }
+  return WriteRecord(offset, record);
+}
+
+int CDBFile::IndexFailure(int code) {
+  indexDamage = 1;
+  ShowIndexMessage(code);
+  return -1;
+}
+
+int CDBFile::ViewPositionOf(const DbRecord& stored, std::int64_t offset) {
+  (void)stored;
+  int position = 0;
+  // Counting is a walk over the view; used only for single interactive changes.
+  for (int r = index.First(); r == 1; r = index.Next(), ++position)
+    if (index.CurrentRecord() == offset) return position;
+  return -1;
+}
+
+int CDBFile::AddCurrent(bool position, bool copyToSaved) {
+  // The limit counts every record of the database, whatever the view shows.
+  if (slots - deleted >= kMaxRecords) {
+    ShowDbMessage(kMsgTooManyRecords);
+    return -1;
+  }
+  const std::int64_t offset = std::max<std::int64_t>(fileSize_, DbHeader::kFirstRecord);
+  if (offset + DbRecord::kMaxSize > INT32_MAX) {
+    ShowDbMessage(kMsgDiskFull);
+    return -1;
+  }
+  edit.SetField(kDeliveryPoint, DeliveryPoint(edit.Field(kZipCode), edit.Field(kAddress1),
+                                              edit.Field(kAddress2), edit.Field(kCity)));
+  if (!index.IsOpen()) {
+    indexDamage = 1;
+    ShowDbMessage(kMsgNotDatabase);
+    return -1;
+  }
+  if (index.Insert(KeyOf(edit), static_cast<std::int32_t>(offset)) != CDBIndex::kOk) return IndexFailure(2);
+  edit.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
+  if (edit.Blank()) ++blanks;
+  ++viewCount;
+  ++slots;
+  int pos = position ? ViewPositionOf(edit, offset) : -1;
+  ShiftCachedPositions(pos, 1);
+  if (PutInCache(offset, edit, pos, true) != 0) return -1;
+  currentOffset = offset;
+  currentPos = pos;
+  if (copyToSaved) {
+    saved = edit;
+    savedOffset = offset;
+    savedPos = pos;
+  }
+  return 0;
+}
+
+int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
+  edit.SetField(kDeliveryPoint, DeliveryPoint(edit.Field(kZipCode), edit.Field(kAddress1),
+                                              edit.Field(kAddress2), edit.Field(kCity)));
+  if (currentOffset < 0) return AddCurrent(position, copyToSaved);
+  if (!edit.HasFlag(DbRecord::kChanged)) return 0;
+  edit.SetFlag(DbRecord::kChanged, false);
+  if (edit.Blank()) {
+    edit.SetFlag(DbRecord::kBlank, false);
+    if (saved.Blank()) --blanks;  // only a record that was counted as blank
+  }
+  const std::string oldKey = KeyOf(saved);
+  const std::string newKey = KeyOf(edit);
+  const bool keyChange = oldKey != newKey;
+  const bool grew = edit.HasFlag(DbRecord::kGrown);
+  edit.SetFlag(DbRecord::kGrown, false);
+  std::int64_t offset = currentOffset;
+  if (grew && currentOffset + saved.Length() < fileSize_) {
+    // Not the last slot: the record moves to the end and leaves a deleted slot.
+    offset = fileSize_;
+    const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
+    if (!readOnly_ && (FileSetPosition(file_, kFromStart, currentOffset) != 0 || FileWrite(file_, mark, 2) != 0))
+      return -1;
+    if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
+    ++slots;
+    ++deleted;
+  }
+  if (keyChange) {
+    if (index.Remove(oldKey, static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk ||
+        index.Insert(newKey, static_cast<std::int32_t>(offset)) != CDBIndex::kOk)
+      return IndexFailure(4);
+    int pos = position ? ViewPositionOf(edit, offset) : -1;
+    // The record left its old position and took the new one.
+    if (currentPos >= 0) ShiftCachedPositions(currentPos + 1, -1);
+    ShiftCachedPositions(pos, 1);
+    if (CacheSlot* slot = FindCached(currentOffset)) slot->viewPos = pos;
+    currentPos = pos;
+    if (PutInCache(offset, edit, pos, grew || offset != currentOffset) != 0) return -1;
+  } else {
+    if (offset != currentOffset &&
+        index.SetOffset(newKey, static_cast<std::int32_t>(currentOffset), static_cast<std::int32_t>(offset)) !=
+            CDBIndex::kOk)
+      return IndexFailure(5);
+    if (PutInCache(offset, edit, currentPos, true) != 0) return -1;
+  }
+  currentOffset = offset;
+  if (copyToSaved) {
+    saved = edit;
+    savedOffset = offset;
+    savedPos = currentPos;
+  }
+  return 0;
+}
+
+int CDBFile::DeleteCurrent(bool copyToSaved) {
+  if (currentOffset < 0) return -1;
+  int pos = currentPos >= 0 ? currentPos : ViewPositionOf(saved, currentOffset);
+  if (index.Remove(KeyOf(saved), static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk)
+    return IndexFailure(3);
+  ++deleted;
+  if (saved.Blank()) --blanks;
+  DbRecord gone = saved;
+  gone.SetFlag(DbRecord::kDeleted, true);
+  if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
+  if (WriteRecord(currentOffset, gone) != 0) return -1;
+  if (pos >= 0) ShiftCachedPositions(pos + 1, -1);
+  else ShiftCachedPositions(-1, 0);
+  --viewCount;
+  if (viewCount <= 0 || pos < 0) {
+    ClearCurrent();
+    return 0;
+  }
+  int next = pos < viewCount ? pos : pos - 1;
+  (void)copyToSaved;
+  return SelectViewPosition(next);
+}
+
+int CDBFile::BringBack(std::int64_t offset) {
+  DbRecord record;
+  ReadRecord(offset, record);
+  if (damage) return -1;
+  if (!record.Deleted()) return -1;
+  if (slots - deleted >= kMaxRecords) {
+    ShowDbMessage(kMsgTooManyRecords);
+    return -1;
+  }
+  record.SetFlag(DbRecord::kDeleted, false);
+  record.SetField(kDeliveryPoint, DeliveryPoint(record.Field(kZipCode), record.Field(kAddress1),
+                                                record.Field(kAddress2), record.Field(kCity)));
+  record.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
+  if (index.Insert(KeyOf(record), static_cast<std::int32_t>(offset)) != CDBIndex::kOk) return IndexFailure(2);
+  ++viewCount;
+  --deleted;
+  if (record.Blank()) ++blanks;
+  if (RewriteInPlace(offset, record) != 0) return -1;
+  int pos = ViewPositionOf(record, offset);
+  ShiftCachedPositions(pos, 1);
+  edit = saved = record;
+  currentOffset = savedOffset = offset;
+  currentPos = savedPos = pos;
+  return 0;
+}
+
+int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& offset) {
+  if (position < 0 || position >= viewCount) return -1;
+  for (CacheSlot& s : cache_) {
+    if (s.offset >= 0 && s.viewPos == position) {
+      record = s.record;
+      offset = s.offset;
+      return 0;
+    }
+  }
+  // Walk from the cached record nearest to the wanted position.
+  const CacheSlot* nearest = nullptr;
+  for (const CacheSlot& s : cache_)
+    if (s.offset >= 0 && s.viewPos >= 0 &&
+        (!nearest || std::abs(s.viewPos - position) < std::abs(nearest->viewPos - position)))
+      nearest = &s;
+  int r = 0;
+  int at = 0;
+  if (nearest && std::abs(nearest->viewPos - position) < position &&
+      index.Locate(KeyOf(nearest->record), static_cast<std::int32_t>(nearest->offset)) == CDBIndex::kOk) {
+    at = nearest->viewPos;
+    r = 1;
+  } else {
+    r = index.First();
+    at = 0;
+  }
+  while (r == 1 && at < position) {
+    r = index.Next();
+    ++at;
+  }
+  while (r == 1 && at > position) {
+    r = index.Previous();
+    --at;
+  }
+  if (r != 1) return -1;
+  offset = index.CurrentRecord();
+  ReadRecord(offset, record);
+  if (damage) return -1;
+  PutInCache(offset, record, position, false);
+  if (CacheSlot* slot = FindCached(offset)) slot->viewPos = position;
+  return 0;
+}
+
+int CDBFile::SelectViewPosition(int position) {
+  DbRecord record;
+  std::int64_t offset = -1;
+  if (RecordAtViewPosition(position, record, offset) != 0) return -1;
+  edit = saved = record;
+  currentOffset = savedOffset = offset;
+  currentPos = savedPos = position;
+  return 0;
+}
+
+int CDBFile::SelectOffset(std::int64_t offset) {
+  DbRecord record;
+  ReadRecord(offset, record);
+  if (damage || record.Deleted()) return -1;
+  int pos = ViewPositionOf(record, offset);
+  if (pos < 0) return -1;
+  edit = saved = record;
+  currentOffset = savedOffset = offset;
+  currentPos = savedPos = pos;
+  return 0;
+}
+
+int CDBFile::LoadRange(int first, int count) {
+  if (first < 0 || first >= viewCount || count <= 0) return 0;
+  DbRecord record;
+  std::int64_t offset = -1;
+  if (RecordAtViewPosition(first, record, offset) != 0) return -1;
+  int loaded = 1;
+  for (int pos = first + 1; loaded < count && pos < viewCount && index.Next() == 1; ++pos, ++loaded) {
+    offset = index.CurrentRecord();
+    ReadRecord(offset, record);
+    if (damage) return -1;
+    PutInCache(offset, record, pos, false);
+    if (CacheSlot* slot = FindCached(offset)) slot->viewPos = pos;
+  }
+  return 0;
+}
+
+bool CDBFile::PackDue() const { return !readOnly_ && damage == 0 && deleted >= kPackThreshold; }
+
+int CDBFile::Pack() {
+  ForgetCache();
+  ProgressService& progress = Progress();
+  progress.Begin(DbText(kProgressPacking), std::max(1, slots / 100));
+  std::int64_t read = DbHeader::kFirstRecord;
+  std::int64_t write = DbHeader::kFirstRecord;
+  std::int32_t kept = 0;
+  int seen = 0;
+  DbRecord record;
+  while (read + DbRecord::kHeadSize <= fileSize_) {
+    std::int64_t next = ReadRecord(read, record, /*quiet=*/true);
+    if (damage) break;
+    if (++seen % 100 == 0) progress.Step(seen / 100);
+    if (!record.Deleted() && !record.Blank()) {
+      record.SetSpare(0);
+      if (WriteRecord(write, record) != 0) break;
+      write += record.Length();
+      ++kept;
+    }
+    read = next;
+  }
+  progress.End();
+  if (damage) return -1;
+  if ((lastError_ = FileSetEnd(file_, write)) != 0) return -1;
+  fileSize_ = write;
+  slots = kept;
+  viewCount = std::min(viewCount, kept);
+  deleted = 0;
+  blanks = 0;
+  // The offsets have changed: the index must be built anew.
+  indexDamage = 1;
+  return 0;
+}
+
+int CDBFile::Close(bool discardIndex) {
+  int result = 0;
+  if (IsOpen()) {
+    if (FlushCache() != 0) result = -1;
+    if (PackDue()) {
+      if (Pack() == 0) {
+        discardIndex = true;
+        indexDamage = 0;
+        StoreCounters();
+        if (WriteHeader() != 0) result = -1;
+      }
+    }
+    FileClose(file_);
+    file_ = kNoFile;
+  }
+  if (index.IsOpen()) index.CloseIndex(discardIndex || damage != 0 || indexDamage != 0);
+  for (CacheSlot& s : cache_) s = CacheSlot{};
+  return result;
+}
+
+}  // namespace kartello::db
