@@ -67,26 +67,39 @@ class ObjectTable {
   int count() const { return static_cast<int>(entries_.size()); }
   Entry& at(int index) { return entries_[static_cast<std::size_t>(index)]; }
   const Entry& at(int index) const { return entries_[static_cast<std::size_t>(index)]; }
-  std::vector<Entry>& entries() { return entries_; }
+  // Handing out the entries for change may change ids: the id map is rebuilt.
+  std::vector<Entry>& entries() {
+    indexStale_ = true;
+    return entries_;
+  }
   const std::vector<Entry>& entries() const { return entries_; }
 
   // An index at or beyond the end appends.
   void Insert(int index, const Entry& entry) {
     if (index < 0 || index > count()) index = count();
     entries_.insert(entries_.begin() + index, entry);
+    indexStale_ = true;
   }
   void Remove(int index, int n) {
     if (index < 0 || n <= 0 || index >= count()) return;
     int last = std::min(count(), index + n);
     entries_.erase(entries_.begin() + index, entries_.begin() + last);
+    indexStale_ = true;
   }
 
-  // -1 for id 0 or an id that is not present.
+  // The index of the first entry with id; -1 for id 0 or an id not present.
   int FindById(std::uint16_t id) const {
     if (id == 0) return -1;
-    for (int i = 0; i < count(); ++i)
-      if (entries_[static_cast<std::size_t>(i)].id == id) return i;
-    return -1;
+    if (count() < kIndexedFrom) return ScanForId(id);
+    // A large table keeps an id-to-index map, rebuilt when entries moved
+    // (or an id was changed in place, which the check below notices).
+    if (!indexStale_) {
+      int i = byId_[id];
+      if (i < 0) return -1;
+      if (i < count() && entries_[static_cast<std::size_t>(i)].id == id) return i;
+    }
+    RebuildIdIndex();
+    return byId_[id];
   }
   int FindByData(const Live* data) const {
     if (!data) return -1;
@@ -228,6 +241,19 @@ class ObjectTable {
   FileManager* fileManager() const { return files_; }
 
  private:
+  static constexpr int kIndexedFrom = 64;
+
+  int ScanForId(std::uint16_t id) const {
+    for (int i = 0; i < count(); ++i)
+      if (entries_[static_cast<std::size_t>(i)].id == id) return i;
+    return -1;
+  }
+  void RebuildIdIndex() const {
+    byId_.assign(65536, -1);
+    for (int i = count() - 1; i >= 0; --i) byId_[entries_[static_cast<std::size_t>(i)].id] = i;  // first wins
+    indexStale_ = false;
+  }
+
   std::uint16_t LargestId() const {
     std::uint16_t largest = 0;
     for (const Entry& e : entries_) largest = std::max(largest, e.id);
@@ -239,6 +265,8 @@ class ObjectTable {
   std::vector<Entry> entries_;
   std::uint16_t idCounter_ = 0;
   bool wrapped_ = false;
+  mutable std::vector<int> byId_;
+  mutable bool indexStale_ = true;
 };
 
 }  // namespace kartello
