@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,8 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = [] {
     const char* tmp = std::getenv("TMPDIR");
-    return std::string(tmp && *tmp ? tmp : "/tmp") + "/kartello-catalogue-fuzz-" +
-           std::to_string(getpid()) + ".dat";
+    std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/kartello-catalogue-fuzz-" +
+                    std::to_string(getpid()) + ".dat";
+    std::atexit([] { std::remove(path.c_str()); });
+    return p;
   }();
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
