@@ -6,6 +6,9 @@
 
 #include "QtDrawTestSupport.h"
 
+// Font lookups keep fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace kartello::qt {
 namespace {
 
