@@ -12,10 +12,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string path = [] {
     const char* tmp = std::getenv("TMPDIR");
-    std::string p = std::string(tmp && *tmp ? tmp : "/tmp") + "/kartello-catalogue-fuzz-" +
-                    std::to_string(getpid()) + ".dat";
-    std::atexit([] { std::remove(path.c_str()); });
-    return p;
+    return std::string(tmp && *tmp ? tmp : "/tmp") + "/kartello-catalogue-fuzz-" +
+           std::to_string(getpid()) + ".dat";
   }();
   if (FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
@@ -29,5 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     db.Sort();
     db.Save();
   }
+  db.Close();
+  std::remove(path.c_str());  // the fuzzer may end without running exit handlers
   return 0;
 }
