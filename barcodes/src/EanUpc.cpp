@@ -80,16 +80,21 @@ int Ean13CheckDigit(std::string_view digits) { return Weighted(digits, 1); }
 int Ean8CheckDigit(std::string_view digits) { return Weighted(digits, 3); }
 
 std::string ExpandUpcE(std::string_view d) {
-  std::string s(d);
-  if (s.size() != 6) return {};
-  switch (s[5]) {
+  if (d.size() != 6) return {};
+  // Number system 0, then the manufacturer and product digits with the
+  // zeros that the last digit says were suppressed.
+  const char* layout;
+  switch (d[5]) {
     case '0':
     case '1':
-    case '2': return "0" + s.substr(0, 2) + s[5] + "0000" + s.substr(2, 3);
-    case '3': return "0" + s.substr(0, 3) + "00000" + s.substr(3, 2);
-    case '4': return "0" + s.substr(0, 4) + "00000" + s[4];
-    default: return "0" + s.substr(0, 5) + "0000" + s[5];
+    case '2': layout = "0ab50000cde"; break;
+    case '3': layout = "0abc00000de"; break;
+    case '4': layout = "0abcd00000e"; break;
+    default: layout = "0abcde00005"; break;
   }
+  std::string out;
+  for (const char* c = layout; *c; ++c) out += (*c >= 'a' && *c <= 'e') ? d[*c - 'a'] : *c == '5' ? d[5] : *c;
+  return out;
 }
 
 char IsbnTextCheckCharacter(std::string_view data) {
@@ -123,7 +128,8 @@ EncodeResult EncodeEanUpc(int code, std::string_view data, const EncodeOptions& 
       // UPC-A is EAN-13 with an implied leading 0.
       int check = code == kUpcA ? UpcCheckDigit(main) : Ean13CheckDigit(main);
       number += static_cast<char>('0' + check);
-      std::string full = code == kUpcA ? "0" + number : number;
+      std::string full = number;
+      if (code == kUpcA) full.insert(full.begin(), '0');
       const char* parity = kEan13Parity[full[0] - '0'];
       row.Bits("101", BarKind::kGuard);
       for (int i = 0; i < 6; ++i) row.Bits(Digit(full[1 + i], parity[i]));
@@ -147,7 +153,8 @@ EncodeResult EncodeEanUpc(int code, std::string_view data, const EncodeOptions& 
       row.Bits("101", BarKind::kGuard);
       for (int i = 0; i < 6; ++i) row.Bits(Digit(main[i], parity[i]));
       row.Bits("010101", BarKind::kGuard);
-      number = "0" + number + static_cast<char>('0' + check);
+      number.insert(number.begin(), '0');
+      number += static_cast<char>('0' + check);
       break;
     }
     default: return EncodeResult::kIncorrectData;
