@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QPdfWriter>
+#include <QPixmap>
+#include <QPrinter>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -198,6 +201,44 @@ TEST_F(QtDraw, PdfPagesHaveNoRasterOpsAndMaskLetsTheUnderlyingShowThrough) {
   }
   EXPECT_GT(red, 1500);
   EXPECT_GT(blue, 1500);
+}
+
+TEST_F(QtDraw, ScreenPixmapsHaveRasterOpsAndPrintersTheirResolution) {
+  // What a widget's paint event hands over: a painter on a screen device.
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::white);
+  {
+    QPainter painter(&pixmap);
+    QtPainterContext dc(&painter, DeviceKind::Screen);
+    EXPECT_FALSE(dc.IsPrinter());
+    EXPECT_TRUE(dc.HasRasterOps());
+    EXPECT_EQ(dc.SurfaceSize(), (BitmapSize{20, 20}));
+    dc.SetRasterOp(RasterOp::NotXor);
+    dc.SetPen(Pen{kBlack, 1});
+    dc.MoveTo({2, 5});
+    dc.LineTo({17, 5});  // white NOT-XOR black = black
+    dc.MoveTo({2, 5});
+    dc.LineTo({9, 5});  // drawn again: white
+  }
+  const QImage image = pixmap.toImage();
+  EXPECT_TRUE(Is(image, 5, 5, QColor(255, 255, 255)));
+  EXPECT_TRUE(Is(image, 12, 5, QColor(0, 0, 0)));
+
+  QTemporaryDir dir;
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(dir.filePath("printed.pdf"));
+  printer.setFullPage(true);
+  QtPageContext dc(&printer, DeviceKind::Printer);
+  ASSERT_TRUE(dc.IsActive());
+  EXPECT_TRUE(dc.IsPrinter());
+  EXPECT_FALSE(dc.HasRasterOps());
+  EXPECT_GE(dc.DotsPerInchX(), 300);
+  dc.SetFont(FontSpec{"Arial", 100});
+  EXPECT_GT(dc.GetFontMetrics().Advance('W'), 50);
+  dc.TextOut({300, 300}, "Printed");
+  EXPECT_EQ(dc.Finish(), 0);
+  EXPECT_GT(QFileInfo(dir.filePath("printed.pdf")).size(), 500);
 }
 
 }  // namespace
