@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -62,6 +63,14 @@ TEST(DrawBitmap, OffscreenSizesAreClampedSoHugeBoxesCannotAllocateGigabytes) {
   Bitmap bitmap(1L << 40, 1L << 40);
   EXPECT_LE(long(bitmap.Pixels().size()), kMaxBitmapPixels);
   EXPECT_EQ(bitmap.At(0, 0), kWhite);
+  Bitmap small(3, 2);
+  small.Set(2, 1, kBlack);
+  small.Set(3, 1, kBlack);   // outside: ignored
+  small.Set(-1, 0, kBlack);
+  EXPECT_EQ(small.At(2, 1), kBlack);
+  EXPECT_EQ(small.At(0, 2), kWhite);  // outside reads white, never past the pixels
+  EXPECT_EQ(small.At(-4, 0), kWhite);
+  EXPECT_EQ(std::count(small.Pixels().begin(), small.Pixels().end(), kBlack.Value()), 1);
 }
 
 TEST(DrawHatch, HatchBitmapsRunTheNamedWay) {

@@ -199,8 +199,14 @@ class Bitmap {
   int Width() const { return width_; }
   int Height() const { return height_; }
   bool IsEmpty() const { return width_ == 0 || height_ == 0; }
-  Color At(int x, int y) const { return Color::FromValue(pixels_[Index(x, y)]); }
-  void Set(int x, int y, Color c) { pixels_[Index(x, y)] = c.Value(); }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  // Outside the bitmap: At gives white and Set does nothing.
+  Color At(int x, int y) const {
+    return Contains(x, y) ? Color::FromValue(pixels_[Index(x, y)]) : kWhite;
+  }
+  void Set(int x, int y, Color c) {
+    if (Contains(x, y)) pixels_[Index(x, y)] = c.Value();
+  }
   void Fill(Color c);
   const std::vector<std::uint32_t>& Pixels() const { return pixels_; }
   std::vector<std::uint32_t>& Pixels() { return pixels_; }
