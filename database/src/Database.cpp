@@ -42,6 +42,9 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
   formChanged_ = false;
   entryPos_ = -1;
   undo_ = UndoRecord{};
+  recovered_ = false;
+  recovery_ = RecoveryReport{};
+  backup_.clear();
   if (!readOnly && FolderWritable(FileSpec::FromPath(path), false) != 0) {
     ShowDbMessage(kMsgDriveLocked);
     return -1;
@@ -59,7 +62,7 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
       ShowDbMessage(code != 0 ? kMsgOpenError : kMsgNotDatabase);
       return -1;
     }
-  } else if (CheckMacintosh(path) == MacCheck::kRefused) {
+  } else if (CheckMacintosh(path, &backup_) == MacCheck::kRefused) {
     return -1;
   }
   if (file_.Open(path, CDBFile::kRecordsOnly, readOnly) != 0) {
@@ -81,8 +84,8 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
   bool recovered = false;
   if (file_.damage != 0) {
     if (readOnly || !AskDb(kMsgRecoverQuestion)) return -1;
-    RecoveryReport report;
-    if (RecoverRecords(file_.handle(), file_.slots, report, true) != 0) return -1;
+    if (RecoverRecords(file_.handle(), file_.slots, recovery_, true) != 0) return -1;
+    recovered_ = true;
     file_.RefreshSize();
     h.SetFilters(0);
     h.SetAllCategories(true);

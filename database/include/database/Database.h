@@ -6,6 +6,7 @@
 
 #include "database/DBFile.h"
 #include "database/Record.h"
+#include "database/Recovery.h"
 
 namespace kartello::db {
 
@@ -87,6 +88,12 @@ class Database {
   // when only the focused field can undo its typing.
   std::string UndoMenuText(bool fieldCanUndo) const;
 
+  // What the last open repaired: the recovery report (when it ran) and the
+  // backup of a converted Macintosh database (empty when none).
+  bool recoveredAtOpen() const { return recovered_; }
+  const RecoveryReport& recoveryReport() const { return recovery_; }
+  const std::string& conversionBackup() const { return backup_; }
+
   // A field of the current record as last read or stored, for merging.
   std::string MergeValue(int field) const;
 
@@ -105,6 +112,9 @@ class Database {
   bool formChanged_ = false;
   int entryPos_ = -1;
   UndoRecord undo_;
+  bool recovered_ = false;
+  RecoveryReport recovery_;
+  std::string backup_;
 };
 
 }  // namespace kartello::db

@@ -1,0 +1,139 @@
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "../BatchCommand.h"
+#include "database/Database.h"
+#include "database/Fields.h"
+#include "engine/Cp1252.h"
+#include "platform/Messages.h"
+
+namespace kartello::batch {
+namespace {
+
+class QuietMessages : public MessageService {
+ public:
+  QuietMessages() : previous_(SetMessageService(this)) {}
+  ~QuietMessages() override { SetMessageService(previous_); }
+  int Show(MessageKind, const std::string&, const std::string& text) override {
+    last = text;
+    return 0;
+  }
+  void Beep(BeepKind) override {}
+  std::string last;
+
+ private:
+  MessageService* previous_;
+};
+
+// A field as one cell of a tab-separated row.
+std::string Cell(std::string_view text) {
+  std::string out;
+  for (char c : cp1252::ToUtf8(text)) {
+    switch (c) {
+      case '\t': out += "\\t"; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\\': out += "\\\\"; break;
+      case '\0': out += "\\0"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+bool ParseSort(const std::string& list, std::vector<int>& fields) {
+  std::size_t start = 0;
+  while (start <= list.size()) {
+    std::size_t comma = list.find(',', start);
+    std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    int field = db::FieldFromName(name);
+    if (field < 0 || field > db::kDeliveryPoint) return false;
+    fields.push_back(field);
+    if (comma == std::string::npos) break;
+    start = comma + 1;
+  }
+  return !fields.empty() && fields.size() <= 3;
+}
+
+int RunRecords(const std::vector<std::string>& args) {
+  std::string path;
+  std::vector<int> sort;
+  std::vector<int> categories;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--sort" && i + 1 < args.size()) {
+      if (!sort.empty() || !ParseSort(args[++i], sort))
+        return Fail("records", kExitUsage, "--sort takes one to three field names or numbers, separated by commas");
+    } else if (a == "--category" && i + 1 < args.size()) {
+      char* end = nullptr;
+      long n = std::strtol(args[++i].c_str(), &end, 10);
+      if (*end != 0 || n < 1 || n > db::kCategoryCount)
+        return Fail("records", kExitUsage, "--category takes a category number from 1 to 14");
+      categories.push_back(static_cast<int>(n));
+    } else if (!a.empty() && a[0] != '-' && path.empty()) {
+      path = a;
+    } else {
+      return Fail("records", kExitUsage, "unexpected argument '" + a + "'");
+    }
+  }
+  if (path.empty()) return Fail("records", kExitUsage, "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]] [--category N]...");
+
+  QuietMessages quiet;
+  db::Database database;
+  if (database.Open(path, /*readOnly=*/true) != 0) {
+    std::string why = quiet.last.empty() ? "cannot be opened" : cp1252::ToUtf8(quiet.last);
+    return Fail("records", kExitBadInput, path + ": " + why);
+  }
+  db::DbHeader& h = database.header();
+  if (!sort.empty() || !categories.empty()) {
+    if (!sort.empty()) {
+      for (int n = 0; n < 3; ++n) h.SetSortField(n, n < static_cast<int>(sort.size()) ? sort[static_cast<std::size_t>(n)] : -1);
+      h.SetBulkMailMode(0);
+    }
+    if (!categories.empty()) {
+      h.SetAllCategories(false);
+      for (int c = 1; c <= db::kCategoryCount; ++c) h.SetCategoryChosen(c, false);
+      for (int c : categories) h.SetCategoryChosen(c, true);
+    }
+    database.RebuildView(false);
+  }
+  if (database.file().damage != 0) {
+    database.Close();
+    return Fail("records", kExitBadInput, path + ": the database is damaged (kartello-batch repair can recover it)");
+  }
+  db::CDBFile& f = database.file();
+  db::DbRecord record;
+  for (int r = f.index.First(); r == 1; r = f.index.Next()) {
+    f.ReadRecord(f.index.CurrentRecord(), record, /*quiet=*/true);
+    if (f.damage) break;
+    std::string line;
+    for (int field = 0; field < db::kTextFieldCount; ++field) {
+      line += Cell(record.Field(field));
+      line += '\t';
+    }
+    for (int c = 0; c < db::kCategoryCount; ++c) line += (record.Categories() >> c) & 1 ? '1' : '0';
+    line += '\n';
+    if (std::fputs(line.c_str(), stdout) < 0) break;
+  }
+  const bool damaged = f.damage != 0;
+  database.Close();
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("records", kExitCannotWrite, "cannot write the output");
+  if (damaged) return Fail("records", kExitBadInput, path + ": the database is damaged (kartello-batch repair can recover it)");
+  return kExitOk;
+}
+
+const bool registered = RegisterCommand(
+    {"records", "list the records of an address database",
+     "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]] [--category N]...\n\n"
+     "Prints the records of the database's view in view order, one a line:\n"
+     "fields 0 to 20 in field-number order, then the 14 category flags as 0/1,\n"
+     "separated by tabs (tab, newline, carriage return and backslash inside a\n"
+     "field are written as \\t, \\n, \\r and \\\\). FIELD is a field name such as\n"
+     "LastName or its number; --category shows the records of that category\n"
+     "(repeatable). The database and its index are only read.\n",
+     RunRecords});
+
+}  // namespace
+}  // namespace kartello::batch
