@@ -293,7 +293,7 @@ void LayoutPlaceholder(BarcodeGeometry& g, int code, const BarcodeSpec& spec, co
   } else {
     // Sized by a fixed text in the frame's font (EAN-8 by the short name).
     std::string name = code == kEan8 ? "EAN " : IsSymbology(code) ? BarcodeName(code) : "";
-    g.width = d.textSize > 0 ? metrics.TextWidth(name + ending, d.textSize) : 0;
+    g.width = d.textSize > 0 ? metrics.ArialTextWidth(name + ending, d.textSize) : 0;
     g.height = d.height;
   }
   const double margin = std::min(g.width, g.height) / 6;

@@ -6,9 +6,10 @@
 
 namespace kartello::barcode {
 
-const draw::FontMetrics& ContextTextMetrics::At(int size) {
+const draw::FontMetrics& ContextTextMetrics::At(int size, const char* face) {
   draw::FontSpec saved = dc_.GetFont();
   draw::FontSpec font = saved;
+  if (face) font = draw::FontSpec{face};
   font.height = size;
   font.angle = 0;
   dc_.SetFont(font);
@@ -21,6 +22,9 @@ double ContextTextMetrics::AverageWidth(int size) { return At(size).averageWidth
 double ContextTextMetrics::Ascent(int size) { return At(size).ascent; }
 double ContextTextMetrics::TextWidth(std::string_view text, int size) {
   return static_cast<double>(At(size).TextWidth(text));
+}
+double ContextTextMetrics::ArialTextWidth(std::string_view text, int size) {
+  return static_cast<double>(At(size, "Arial").TextWidth(text));
 }
 
 namespace {

@@ -68,6 +68,18 @@ TEST(DrawBarcode, PlaceholderOutlineAndText) {
   EXPECT_TRUE(Has(dc.Calls("TextOut"), "\"UPC-A Incorrect Data\""));
 }
 
+TEST(DrawBarcode, FailingBarcodeMeasuredInArial) {
+  RecordingContext dc;
+  draw::FontSpec frameFont{"Courier New"};
+  frameFont.weight = 700;
+  dc.SetFont(frameFont);
+  dc.Clear();
+  BarcodeSpec s = Spec(kUpcE, "1");
+  BarcodeBounds(dc, s, 1, 1);
+  EXPECT_TRUE(Has(dc.Calls("Font"), "Font Arial 10 400"));
+  EXPECT_EQ(dc.GetFont(), frameFont);  // measuring puts the frame's font back
+}
+
 TEST(DrawBarcode, RotatesAboutTheCentre) {
   RecordingContext dc;
   BarcodeSpec s = Spec(kEan8, "1234567");

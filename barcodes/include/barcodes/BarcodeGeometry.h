@@ -22,6 +22,9 @@ class TextMetrics {
   virtual double AverageWidth(int size) = 0;
   virtual double Ascent(int size) = 0;
   virtual double TextWidth(std::string_view cp1252, int size) = 0;
+  // The width in Arial, whatever the frame's font: failing barcodes are
+  // sized by a fixed text measured this way.
+  virtual double ArialTextWidth(std::string_view cp1252, int size) { return TextWidth(cp1252, size); }
 };
 
 // A filled rectangle; x, y is its top-left corner relative to the symbol's

@@ -18,9 +18,10 @@ class ContextTextMetrics : public TextMetrics {
   double AverageWidth(int size) override;
   double Ascent(int size) override;
   double TextWidth(std::string_view cp1252, int size) override;
+  double ArialTextWidth(std::string_view cp1252, int size) override;
 
  private:
-  const draw::FontMetrics& At(int size);
+  const draw::FontMetrics& At(int size, const char* face = nullptr);
   draw::DrawContext& dc_;
   draw::FontMetrics metrics_;
 };
