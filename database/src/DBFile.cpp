@@ -215,18 +215,19 @@ CDBFile::CacheSlot& CDBFile::TakeCacheSlot() {
   return s;
 }
 
-int CDBFile::PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, bool writeNow) {
+int CDBFile::PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, CacheWrite write) {
   CacheSlot* slot = FindCached(offset);
+  const bool pending = slot && slot->dirty;  // a read must not drop a pending write
   if (!slot) slot = &TakeCacheSlot();
   slot->offset = offset;
   slot->record = record;
   slot->record.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
   if (viewPos >= 0 || slot->viewPos < 0) slot->viewPos = viewPos;
-  if (writeNow) {
+  if (write == CacheWrite::kNow) {
     slot->dirty = false;
     return WriteRecord(offset, slot->record);
   }
-  slot->dirty = !readOnly_;
+  slot->dirty = (write == CacheWrite::kLater && !readOnly_) || (write == CacheWrite::kClean && pending);
   return 0;
 }
 
@@ -301,7 +302,7 @@ int CDBFile::AddCurrent(bool position, bool copyToSaved) {
   ++slots;
   int pos = position ? ViewPositionOf(edit, offset) : -1;
   ShiftCachedPositions(pos, 1);
-  if (PutInCache(offset, edit, pos, true) != 0) return -1;
+  if (PutInCache(offset, edit, pos, CacheWrite::kNow) != 0) return -1;
   currentOffset = offset;
   currentPos = pos;
   if (copyToSaved) {
@@ -348,13 +349,14 @@ int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
     ShiftCachedPositions(pos, 1);
     if (CacheSlot* slot = FindCached(currentOffset)) slot->viewPos = pos;
     currentPos = pos;
-    if (PutInCache(offset, edit, pos, grew || offset != currentOffset) != 0) return -1;
+    if (PutInCache(offset, edit, pos, grew || offset != currentOffset ? CacheWrite::kNow : CacheWrite::kLater) != 0)
+      return -1;
   } else {
     if (offset != currentOffset &&
         index.SetOffset(newKey, static_cast<std::int32_t>(currentOffset), static_cast<std::int32_t>(offset)) !=
             CDBIndex::kOk)
       return IndexFailure(5);
-    if (PutInCache(offset, edit, currentPos, true) != 0) return -1;
+    if (PutInCache(offset, edit, currentPos, CacheWrite::kNow) != 0) return -1;
   }
   currentOffset = offset;
   if (copyToSaved) {
@@ -451,7 +453,7 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
   offset = index.CurrentRecord();
   ReadRecord(offset, record);
   if (damage) return -1;
-  PutInCache(offset, record, position, false);
+  PutInCache(offset, record, position, CacheWrite::kClean);
   if (CacheSlot* slot = FindCached(offset)) slot->viewPos = position;
   return 0;
 }
@@ -488,7 +490,7 @@ int CDBFile::LoadRange(int first, int count) {
     offset = index.CurrentRecord();
     ReadRecord(offset, record);
     if (damage) return -1;
-    PutInCache(offset, record, pos, false);
+    PutInCache(offset, record, pos, CacheWrite::kClean);
     if (CacheSlot* slot = FindCached(offset)) slot->viewPos = pos;
   }
   return 0;

@@ -704,8 +704,11 @@ int CDBIndex::Rebalance(std::vector<Level>& path, int depth) {
 int CDBIndex::RemoveAll() {
   if (!IsOpen()) return kNotOpen;
   std::int32_t counter = counter_;
+  long long reads = pageReads_, writes = pageWrites_;
   ResetState();
   counter_ = counter;
+  pageReads_ = reads;
+  pageWrites_ = writes;
   if (FileSetEnd(file_, kHeaderSize) != 0) return kIoError;
   return WriteHeader(false);
 }

@@ -118,7 +118,8 @@ class CDBFile {
   };
   CacheSlot* FindCached(std::int64_t offset);
   CacheSlot& TakeCacheSlot();
-  int PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, bool writeNow);
+  enum class CacheWrite { kNow, kLater, kClean };
+  int PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, CacheWrite write);
   void ShiftCachedPositions(int from, int delta);
   int IndexFailure(int code);
   int OpenIndexFile(int mode);
