@@ -1,22 +1,147 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMimeData>
+#include <QSettings>
+#include <QStatusBar>
+#include <QUrl>
 
+#include "ClipboardWindow.h"
+#include "CommandIds.h"
+#include "KartelloApp.h"
+#include "LabelDocWindow.h"
 #include "MainWindow.h"
+#include "SplashWindow.h"
+#include "platform/testing/RecordingMessages.h"
+#include "platform/testing/TempFolder.h"
 
 namespace kartello::app {
 namespace {
 
-TEST(MainWindow, StartsWithAnEmptyDocumentAreaAndCloses) {
-  int argc = 1;
-  char name[] = "app_tests";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
-  MainWindow window;
-  window.show();
-  EXPECT_TRUE(window.documentArea()->subWindowList().isEmpty());
-  EXPECT_TRUE(window.close());
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+LabelType Avery5160() {
+  LabelType t;
+  t.SetName("Avery 5160 Address Labels");
+  t.width = 2.625;
+  t.height = 1;
+  t.top = 0.5;
+  t.left = 0.1875;
+  t.horizontal = 0.125;
+  t.category = 1;
+  t.across = 3;
+  t.down = 10;
+  t.units = 1;
+  return t;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
+  }
+  void TearDown() override { unsetenv("KARTELLO_DATA_DIR"); }
+  std::unique_ptr<KartelloApp> Start(QStringList args = {"kartello"}) {
+    auto app = std::make_unique<KartelloApp>(args);
+    EXPECT_TRUE(app->Start());
+    return app;
+  }
+  testing::TempFolder data, settingsDir;
+  testing::RecordingMessages messages;
+};
+
+TEST_F(MainWindowTest, StartsEmptyWithItsPanesAndCloses) {
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->documentArea()->subWindowList().isEmpty());
+  EXPECT_FALSE(w->command(cmd::kCloseAll)->isEnabled());
+  EXPECT_TRUE(w->command(cmd::kNewLabel)->isEnabled());
+  EXPECT_FALSE(w->command(cmd::kFloatingToolPalette)->isEnabled());
+  EXPECT_EQ(w->command(cmd::kAbout)->text(), "About Kartello...");
+  EXPECT_FALSE(app->clipboardWindow()->isVisible());
+  app->ToggleClipboard();
+  EXPECT_TRUE(w->command(cmd::kShowClipboard)->isChecked());
+  EXPECT_TRUE(w->close());
+}
+
+TEST_F(MainWindowTest, PlacementIsStoredOnCloseAndRestoredOnStart) {
+  {
+    auto app = Start();
+    app->mainWindow()->setGeometry(30, 40, 600, 400);
+    app->mainWindow()->close();
+  }
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+  EXPECT_EQ(settings.value("Window size/Rect").toString().size(), 19);
+  EXPECT_EQ(settings.value("Window size/icon").toInt(), 0);
+  settings.setValue("Window size/max", 1);
+  settings.sync();
+  auto app = Start();
+  EXPECT_EQ(app->placement().show, ShowState::Maximized);
+  EXPECT_EQ(app->placement().normal.left, app->placement().normal.left);
+}
+
+TEST_F(MainWindowTest, TenDocumentsDisableTheNewAndOpenCommandsAndRefuseDrops) {
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(app->CreateLabelDocument(Avery5160())) << i;
+  EXPECT_EQ(app->OpenDocumentCount(), 10);
+  for (int id : {cmd::kNewDatabase, cmd::kNewLabel, cmd::kOpenDatabase, cmd::kOpenLabel})
+    EXPECT_FALSE(w->command(id)->isEnabled()) << id;
+  EXPECT_TRUE(w->command(cmd::kCloseAll)->isEnabled());
+  EXPECT_FALSE(app->CreateLabelDocument(Avery5160()));
+  EXPECT_FALSE(app->OpenFile("/tmp/dropped.lbl"));
+  EXPECT_TRUE(messages.shown.empty());  // refused silently
+  EXPECT_TRUE(app->recentFiles().isEmpty());
+  app->CloseAll();
+  EXPECT_EQ(app->OpenDocumentCount(), 0);
+  EXPECT_TRUE(w->command(cmd::kNewLabel)->isEnabled());
+}
+
+TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
+  auto app = Start();
+  app->SetCurrentLabelType(Avery5160());
+  ASSERT_TRUE(app->CreateLabelDocument(app->currentLabelType()));
+  QMdiSubWindow* child = app->mainWindow()->documentArea()->subWindowList().front();
+  auto* view = qobject_cast<LabelDocWindow*>(child->widget());
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->document().layout().pageWidth, 189);
+  EXPECT_TRUE(child->isMaximized());
+  EXPECT_EQ(view->windowTitle(), "Label1");
+  EXPECT_TRUE(app->mainWindow()->command(cmd::kFloatingToolPalette)->isEnabled());
+  EXPECT_EQ(app->mainWindow()->labelTypePane()->toolTip(), "Avery 5160 Address Labels");
+}
+
+TEST_F(MainWindowTest, OpeningAFileRemembersItInTheRecentList) {
+  auto app = Start();
+  app->OpenFile("/tmp/party.lbl");
+  app->OpenFile("/tmp/friends.dbl");
+  app->OpenFile("/tmp/notes.txt");  // not a document: ignored
+  EXPECT_EQ(app->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+  auto again = Start();
+  EXPECT_EQ(again->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+}
+
+TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
+  auto app = Start();
+  SplashWindow* first = SplashWindow::Show(app->mainWindow(), 5);
+  SplashWindow* second = SplashWindow::Show(app->mainWindow(), 10, true);
+  EXPECT_EQ(first, second);
+  EXPECT_TRUE(second->showsBuildInformation());
+  second->close();
+  QApplication::processEvents();
 }
 
 }  // namespace

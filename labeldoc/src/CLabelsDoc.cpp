@@ -75,7 +75,7 @@ void CLabelsDoc::ComputeCanvas() {
              layout_.originY + layout_.pageHeight};
   layout_.slotRects[0] = first;
   layout_.slotRects[1] = layout_.facingPages ? first.Offset(layout_.pageWidth, 0) : Rect{};
-  for (int s = 0; s < 2; ++s) currPage_.slots[s].rect = layout_.slotRects[s];
+  for (int s = 0; s < 2; ++s) currPage_.pageSlots[s].rect = layout_.slotRects[s];
 }
 
 Rect CLabelsDoc::GetBoundPG(int slot) {
@@ -83,12 +83,12 @@ Rect CLabelsDoc::GetBoundPG(int slot) {
     ShowMessage(MessageKind::Information, "GetBoundPG Error -1", 0);
     return {};
   }
-  return currPage_.slots[slot].rect;
+  return currPage_.pageSlots[slot].rect;
 }
 
 int CLabelsDoc::PointToPage(std::int32_t x, std::int32_t y, std::int32_t* pageX, std::int32_t* pageY) const {
   for (int s = 0; s < 2; ++s) {
-    const auto& slot = currPage_.slots[s];
+    const auto& slot = currPage_.pageSlots[s];
     if (slot.Empty() || !slot.rect.Contains(x, y)) continue;
     if (pageX) *pageX = x - slot.rect.left;
     if (pageY) *pageY = y - slot.rect.top;
@@ -99,13 +99,13 @@ int CLabelsDoc::PointToPage(std::int32_t x, std::int32_t y, std::int32_t* pageX,
 
 int CLabelsDoc::GetIndex(std::int32_t pageId) {
   for (int s = 0; s < 2; ++s)
-    if (!currPage_.slots[s].Empty() && currPage_.slots[s].pageId == pageId) return s;
+    if (!currPage_.pageSlots[s].Empty() && currPage_.pageSlots[s].pageId == pageId) return s;
   ShowMessage(MessageKind::Information, " GetIndex Error .....", 0);
   return 0;
 }
 
 std::int16_t CLabelsDoc::GetPageNumber(std::int32_t pageId) {
-  for (const auto& slot : currPage_.slots)
+  for (const auto& slot : currPage_.pageSlots)
     if (!slot.Empty() && slot.pageId == pageId) return slot.pageNumber;
   ShowMessage(MessageKind::Information, " GetPageNumber Error .....", 0);
   return kNoPageNumber;
@@ -113,7 +113,7 @@ std::int16_t CLabelsDoc::GetPageNumber(std::int32_t pageId) {
 
 int CLabelsDoc::GetPIndex(std::int16_t pageNumber) {
   for (int s = 0; s < 2; ++s)
-    if (!currPage_.slots[s].Empty() && currPage_.slots[s].pageNumber == pageNumber) return s;
+    if (!currPage_.pageSlots[s].Empty() && currPage_.pageSlots[s].pageNumber == pageNumber) return s;
   ShowMessage(MessageKind::Information, " GetPIndex Error .....", 0);
   return 0;
 }
@@ -142,7 +142,7 @@ FrameObject* CLabelsDoc::NewFrame(int kind) {
   }
   FrameEntry proto;
   proto.kind = static_cast<std::uint8_t>(kind);
-  proto.pageId = currPage_.slots[0].pageId;
+  proto.pageId = currPage_.pageSlots[0].pageId;
   proto.location = kLocationPage;
   int index = frames().AddEntry(-1, frame.get(), /*inView=*/true, proto);
   if (index < 0) {  // every frame id is in use

@@ -15,7 +15,7 @@ constexpr int kGroupLimitMessage = 2;         // 425, in the frame manager group
 void CLabelsDoc::RenumberPages() {
   for (std::size_t i = 0; i < pages_.size(); ++i)
     pages_[i].pageNumber = static_cast<std::int16_t>(layout_.firstPageNumber + static_cast<int>(i));
-  for (auto& slot : currPage_.slots) {
+  for (auto& slot : currPage_.pageSlots) {
     int index = slot.Empty() ? -1 : PageIndexOfId(slot.pageId);
     if (index >= 0) slot.pageNumber = pages_[static_cast<std::size_t>(index)].pageNumber;
   }
@@ -83,11 +83,11 @@ void CLabelsDoc::LeaveCurrentPage() {
     FrameObject* f = currPage_.displayList.at(i);
     FrameEntry* e = FindFrame(f->frameId(), f);
     if (!e || e->location != kLocationPage) continue;
-    int slot = currPage_.slots[1].pageId == e->pageId && !currPage_.slots[1].Empty() ? 1 : 0;
+    int slot = currPage_.pageSlots[1].pageId == e->pageId && !currPage_.pageSlots[1].Empty() ? 1 : 0;
     f->SetPageManagerValues(static_cast<std::int16_t>(i), perPage[slot]++);
   }
-  currPage_.slots[0].frameCount = perPage[0];
-  currPage_.slots[1].frameCount = perPage[1];
+  currPage_.pageSlots[0].frameCount = perPage[0];
+  currPage_.pageSlots[1].frameCount = perPage[1];
 
   leave(currPage_.groupList, pasteboard_.groups);
   leave(currPage_.displayList, pasteboard_.frames);
@@ -98,7 +98,7 @@ void CLabelsDoc::LeaveCurrentPage() {
     if ((e.flags & kEntryLoaded) && !(e.flags & (kEntryInView | kEntryKeep)) && e.location != kLocationPasteboard)
       frames().UnloadEntry(e);
   }
-  for (auto& slot : currPage_.slots) {
+  for (auto& slot : currPage_.pageSlots) {
     slot.pageId = -1;
     slot.pageNumber = kNoPageNumber;
   }
@@ -135,7 +135,7 @@ void CLabelsDoc::AssignFramesToPages() {
       Rect bounds = f->InGroup() ? GroupBounds(f->TopLevelGroup()) : f->Bounds();
       int slot = -1;
       for (int s = 0; s < 2 && slot < 0; ++s)
-        if (!currPage_.slots[s].Empty() && currPage_.slots[s].rect.Intersects(bounds)) slot = s;
+        if (!currPage_.pageSlots[s].Empty() && currPage_.pageSlots[s].rect.Intersects(bounds)) slot = s;
       placements.push_back({f, e, slot});
     }
   };
@@ -148,7 +148,7 @@ void CLabelsDoc::AssignFramesToPages() {
       p.entry->location = kLocationPasteboard;
       p.entry->pageId = 0;
     } else {
-      const auto& slot = currPage_.slots[p.slot];
+      const auto& slot = currPage_.pageSlots[p.slot];
       p.entry->location = kLocationPage;
       p.entry->pageId = slot.pageId;
       p.frame->ShiftOrigin(-slot.rect.left, -slot.rect.top);
@@ -159,7 +159,7 @@ void CLabelsDoc::AssignFramesToPages() {
 }
 
 void CLabelsDoc::CurrPage2Page() {
-  for (const auto& slot : currPage_.slots) {
+  for (const auto& slot : currPage_.pageSlots) {
     if (slot.Empty()) continue;
     int index = PageIndexOfId(slot.pageId);
     if (index < 0) {
@@ -180,7 +180,7 @@ void CLabelsDoc::ShowPage(int pageNumber) {
   if (index < 0 || index >= PageCount()) return;
   bool savePageScale = prefs_[DocPrefs::kSavePageScale] != 0;
   for (int s = 0; s < 2; ++s) {
-    auto& slot = currPage_.slots[s];
+    auto& slot = currPage_.pageSlots[s];
     int pageIndex = index + s;
     if (s == 1 && (!layout_.facingPages || pageIndex >= PageCount())) break;
     const PageRecord& page = pages_[static_cast<std::size_t>(pageIndex)];
@@ -210,11 +210,11 @@ void CLabelsDoc::CollectPageFrames() {
     if (e.location != kLocationPage) continue;
     int s = -1;
     for (int k = 0; k < 2; ++k)
-      if (!currPage_.slots[k].Empty() && currPage_.slots[k].pageId == e.pageId) s = k;
+      if (!currPage_.pageSlots[k].Empty() && currPage_.pageSlots[k].pageId == e.pageId) s = k;
     if (s < 0) continue;
     if (frames().SwapIn(e, kEntryInView) != 0) continue;
     FrameObject* f = e.data;
-    f->ShiftOrigin(currPage_.slots[s].rect.left, currPage_.slots[s].rect.top);
+    f->ShiftOrigin(currPage_.pageSlots[s].rect.left, currPage_.pageSlots[s].rect.top);
     if (e.kind == kGroupFrame) {
       if (!currPage_.groupList.Append(f)) e.flags &= static_cast<std::uint8_t>(~kEntryInView);
       continue;
@@ -247,10 +247,10 @@ void CLabelsDoc::BringBackPasteboard() {
   auto moveClear = [&](FrameObject* f, const std::vector<FrameObject*>& members) {
     Rect bounds = f->Bounds();
     int dx = 0;
-    if (currPage_.slots[0].rect.Intersects(bounds)) {
-      dx = currPage_.slots[0].rect.left - bounds.right;
-    } else if (!currPage_.slots[1].Empty() && currPage_.slots[1].rect.Intersects(bounds)) {
-      dx = currPage_.slots[1].rect.right - bounds.left;
+    if (currPage_.pageSlots[0].rect.Intersects(bounds)) {
+      dx = currPage_.pageSlots[0].rect.left - bounds.right;
+    } else if (!currPage_.pageSlots[1].Empty() && currPage_.pageSlots[1].rect.Intersects(bounds)) {
+      dx = currPage_.pageSlots[1].rect.right - bounds.left;
     }
     if (dx == 0) return;
     f->ShiftOrigin(dx, 0);

@@ -321,7 +321,7 @@ TEST_F(Document, LookupsAndTheirComplaints) {
 }
 
 TEST_F(Document, APageLostFromUnderTheDisplayStopsTheWriteBack) {
-  doc.currPage().slots[0].guides[0] = {50, 1, 0};
+  doc.currPage().pageSlots[0].guides[0] = {50, 1, 0};
   doc.pages()[0].pageId = 77;
   doc.LeaveCurrentPage();
   EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"Not Found Page .[CurrPage2Page]   "}));
@@ -330,17 +330,17 @@ TEST_F(Document, APageLostFromUnderTheDisplayStopsTheWriteBack) {
 
 TEST_F(Document, GuidesAndZoomAreWrittenBackToThePage) {
   doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 1);
-  doc.currPage().slots[0].guides[3] = {40, 2, 0};
+  doc.currPage().pageSlots[0].guides[3] = {40, 2, 0};
   doc.currPage().zoom = {3, 2, 1};
   doc.GoToPage(2);
   EXPECT_EQ(doc.pages()[0].guides[3], (Guide{40, 2, 0}));
   EXPECT_EQ(doc.pages()[0].zoom, (Zoom{3, 2, 1}));
-  EXPECT_EQ(doc.currPage().slots[0].guides[3].orientation, 0);  // page 2 has none
+  EXPECT_EQ(doc.currPage().pageSlots[0].guides[3].orientation, 0);  // page 2 has none
   doc.prefs()[DocPrefs::kSavePageScale] = 1;
   doc.currPage().zoom = {1, 1, 2};
   doc.GoToPage(1);
   EXPECT_EQ(doc.currPage().zoom, (Zoom{3, 2, 1}));
-  EXPECT_EQ(doc.currPage().slots[0].guides[3].position, 40);
+  EXPECT_EQ(doc.currPage().pageSlots[0].guides[3].position, 40);
 }
 
 TEST(DocRecords, DefaultsAndLayoutsAtTheirOffsets) {

@@ -69,7 +69,7 @@ class CLabelsDoc {
   int PageCount() const { return static_cast<int>(pages_.size()); }
   int FirstPageNumber() const { return layout_.firstPageNumber; }
   int LastPageNumber() const { return FirstPageNumber() + PageCount() - 1; }
-  int CurrentPageNumber() const { return currPage_.slots[0].pageNumber; }
+  int CurrentPageNumber() const { return currPage_.pageSlots[0].pageNumber; }
   int PageIndexOfId(std::int32_t pageId) const;
   void GoToPage(int pageNumber);
   void LeaveCurrentPage();

@@ -49,7 +49,7 @@ struct CurrPageManager {
     bool Empty() const { return pageId == -1; }
   };
 
-  Slot slots[2];
+  Slot pageSlots[2];
   // Frames that are not groups, back to front.
   FrameList displayList{kListCapacity};
   FrameList groupList{kListCapacity};
@@ -57,7 +57,7 @@ struct CurrPageManager {
   Zoom previousZoom;
   std::uint8_t saidFlags = 0;
 
-  bool Showing() const { return !slots[0].Empty(); }
+  bool Showing() const { return !pageSlots[0].Empty(); }
 };
 
 // Frames lying on the pasteboard while no page is displayed.

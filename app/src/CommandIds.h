@@ -1,0 +1,19 @@
+#pragma once
+
+// Command ids of the application and its main window.
+namespace kartello::app::cmd {
+
+inline constexpr int kNewDatabase = 32780;
+inline constexpr int kNewLabel = 32781;
+inline constexpr int kOpenDatabase = 32826;
+inline constexpr int kOpenLabel = 32827;
+inline constexpr int kCloseAll = 32828;
+inline constexpr int kPageSetup = 32836;
+inline constexpr int kDatabaseToolbar = 32861;
+inline constexpr int kLabelToolbar = 32862;
+inline constexpr int kFloatingToolPalette = 32863;
+inline constexpr int kShowClipboard = 32864;
+inline constexpr int kBuildInformation = 33503;
+inline constexpr int kAbout = 57664;
+
+}  // namespace kartello::app::cmd

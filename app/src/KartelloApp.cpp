@@ -1,0 +1,262 @@
+#include "KartelloApp.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QSettings>
+#include <QTimer>
+
+#include "ClipboardWindow.h"
+#include "CommandIds.h"
+#include "DocTemplates.h"
+#include "Hooks.h"
+#include "LabelDocWindow.h"
+#include "MainWindow.h"
+#include "SplashWindow.h"
+#include "database/ReturnAddress.h"
+#include "engine/Cp1252.h"
+#include "engine/Messages.h"
+#include "platform/Paths.h"
+#include "printing/CDBLabel.h"
+#include "printing/qt/SelectLabelDialog.h"
+
+namespace kartello::app {
+
+namespace {
+constexpr int kRecentFileCount = 4;
+
+QPrinter& ApplicationPrinter() {
+  static QPrinter printer;
+  return printer;
+}
+
+db::ReturnAddress& ReturnAddresses() {
+  static db::ReturnAddress addresses;
+  return addresses;
+}
+
+std::string ReturnAddressPath() {
+  return Paths().UserDataFolder() + "/" + db::ReturnAddress::kFileName;
+}
+
+// The folder the program keeps its own files in, made when missing.
+std::string ProgramFilesFolder() {
+  std::string folder = Paths().UserDataFolder();
+  QDir().mkpath(QString::fromStdString(folder));
+  return folder;
+}
+}  // namespace
+
+KartelloApp::KartelloApp(QStringList arguments) : arguments_(std::move(arguments)) {}
+
+KartelloApp::~KartelloApp() {
+  ReturnAddresses().Save(ReturnAddressPath());
+  window_.reset();
+}
+
+void KartelloApp::SetCurrentLabelType(const LabelType& type) {
+  currentLabelType_ = type;
+  if (window_) window_->SetLabelTypeName(QString::fromStdString(cp1252::ToUtf8(type.Name())));
+}
+
+int KartelloApp::OpenDocumentCount() const {
+  return window_ ? static_cast<int>(window_->documentArea()->subWindowList().size()) : 0;
+}
+
+// --- start-up ----------------------------------------------------------------
+
+void KartelloApp::ParseCommandLine() {
+  for (int i = 1; i < arguments_.size(); ++i) {
+    if (!arguments_[i].startsWith('-')) {
+      fileToOpen_ = arguments_[i];
+      break;
+    }
+  }
+}
+
+void KartelloApp::LoadRecentFiles() {
+  settings_ = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+  recentFiles_.clear();
+  settings_->beginGroup("Recent File List");
+  for (int i = 1; i <= kRecentFileCount; ++i) {
+    QString file = settings_->value(QString("File%1").arg(i)).toString();
+    if (!file.isEmpty()) recentFiles_.append(file);
+  }
+  settings_->endGroup();
+}
+
+void KartelloApp::RegisterTemplates() {
+  // The two templates are fixed tables (DocTemplates.h), found by file-type id.
+}
+
+void KartelloApp::BuildFontList() { QFontDatabase::families(); }
+
+bool KartelloApp::CreateMainWindow() {
+  window_ = std::make_unique<MainWindow>(*this);
+  connect(window_.get(), &MainWindow::closing, this, &KartelloApp::StorePlacement);
+  return true;
+}
+
+void KartelloApp::PrepareMainWindow() {
+  window_->setAcceptDrops(true);
+  ZovHooks::SetMainWindow(window_.get());
+}
+
+void KartelloApp::ReadReturnAddresses() {
+  ProgramFilesFolder();
+  ReturnAddresses().Load(ReturnAddressPath());
+}
+
+void KartelloApp::RestorePlacement() {
+  settings_->beginGroup("Window size");
+  QVariant rect = settings_->value("Rect");
+  std::string text = rect.toString().toStdString();
+  placement_ = app::RestorePlacement(rect.isValid() ? &text : nullptr, settings_->value("icon", 0).toInt(),
+                                     settings_->value("max", 0).toInt());
+  settings_->endGroup();
+  const NormalRect& r = placement_.normal;
+  window_->setGeometry(r.left, r.top, std::max(r.right - r.left, 200), std::max(r.bottom - r.top, 150));
+  switch (placement_.show) {
+    case ShowState::Minimized: window_->showMinimized(); break;
+    case ShowState::Maximized: window_->showMaximized(); break;
+    case ShowState::Normal: window_->showNormal(); break;
+  }
+  window_->UpdateCommands();
+  window_->update();
+}
+
+bool KartelloApp::CreateClipboardStore() {
+  clipboard_ = new ClipboardWindow(window_.get());
+  connect(clipboard_, &ClipboardWindow::visibilityChanged, window_.get(), &MainWindow::UpdateCommands);
+  return clipboard_->CreateStore(ProgramFilesFolder()) == 0;
+}
+
+void KartelloApp::BuildFontMenu() {
+  window_->command(cmd::kAbout)->setText(
+      QString("About %1...").arg(QString::fromStdString(cp1252::ToUtf8(LoadString(kApplicationTitleString)))));
+  // The start-up splash.
+  QTimer::singleShot(0, window_.get(), [this] { SplashWindow::Show(window_.get(), 5); });
+}
+
+void KartelloApp::ProcessCommandLine() {
+  if (!fileToOpen_.isEmpty()) OpenFile(fileToOpen_);
+}
+
+void KartelloApp::StorePlacement() {
+  if (!window_ || !settings_) return;
+  WindowPlacement p;
+  QRect normal = window_->normalGeometry();
+  p.normal = {normal.left(), normal.top(), normal.right() + 1, normal.bottom() + 1};
+  if (window_->isMinimized()) {
+    p.show = ShowState::Minimized;
+    p.restoreMaximized = window_->windowState() & Qt::WindowMaximized;
+  } else if (window_->isMaximized()) {
+    p.show = ShowState::Maximized;
+  }
+  int icon = 0, max = 0;
+  StoreFlags(p, icon, max);
+  settings_->beginGroup("Window size");
+  settings_->setValue("Rect", QString::fromStdString(FormatRect(p.normal)));
+  settings_->setValue("icon", icon);
+  settings_->setValue("max", max);
+  settings_->endGroup();
+  settings_->sync();
+  placement_ = p;
+}
+
+// --- commands -----------------------------------------------------------------
+
+void KartelloApp::NewLabel() {
+  if (busy_ || !CanOpenAnother(OpenDocumentCount())) return;
+  LabelType chosen;
+  if (!qt::RunSelectLabel(window_.get(), chosen)) return;
+  SetCurrentLabelType(chosen);
+  CreateLabelDocument(chosen);
+}
+
+bool KartelloApp::CreateLabelDocument(const LabelType& type) {
+  if (!CanOpenAnother(OpenDocumentCount())) return false;
+  auto doc = std::make_unique<CLabelsDoc>();
+  if (doc->NewDocument(type, ProgramFilesFolder()) != 0) return false;
+  auto* view = new LabelDocWindow(std::move(doc), QString("%1%2").arg(QString::fromStdString(kLabelTemplate.Field(2))).arg(++untitledLabels_));
+  bool anyMaximized = false;
+  for (QMdiSubWindow* w : window_->documentArea()->subWindowList()) anyMaximized |= w->isMaximized();
+  QMdiSubWindow* child = window_->documentArea()->addSubWindow(view);
+  if (anyMaximized) child->show(); else child->showMaximized();
+  window_->UpdateCommands();
+  return true;
+}
+
+void KartelloApp::NewDatabase() {
+  if (!CanOpenAnother(OpenDocumentCount())) return;
+  ShowMessage(MessageKind::Information, "Address databases cannot be opened in windows in this version.", 0);
+}
+
+void KartelloApp::OpenLabel() {
+  if (!CanOpenAnother(OpenDocumentCount())) return;
+  QString path = QFileDialog::getOpenFileName(window_.get(), QString(), QString(),
+                                              QString::fromStdString(kLabelTemplate.FilterName()));
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+void KartelloApp::OpenDatabase() {
+  if (!CanOpenAnother(OpenDocumentCount())) return;
+  QString path = QFileDialog::getOpenFileName(window_.get(), QString(), QString(),
+                                              QString::fromStdString(kDatabaseTemplate.FilterName()));
+  if (!path.isEmpty()) OpenFile(path);
+}
+
+bool KartelloApp::OpenFile(const QString& path) {
+  if (!CanOpenAnother(OpenDocumentCount())) return false;  // silently, by any route
+  const DocTemplate* kind = TemplateForFile(path.toStdString());
+  if (!kind) return false;
+  AddRecentFile(path);
+  QString what = kind == &kLabelTemplate ? "Label documents" : "Address databases";
+  ShowMessage(MessageKind::Information,
+              cp1252::FromUtf8((what + " cannot be opened from files in this version:\n" +
+                                QFileInfo(path).fileName()).toStdString()),
+              0);
+  return false;
+}
+
+void KartelloApp::AddRecentFile(const QString& path) {
+  QString absolute = QFileInfo(path).absoluteFilePath();
+  recentFiles_.removeAll(absolute);
+  recentFiles_.prepend(absolute);
+  while (recentFiles_.size() > kRecentFileCount) recentFiles_.removeLast();
+  settings_->beginGroup("Recent File List");
+  for (int i = 0; i < kRecentFileCount; ++i) {
+    QString key = QString("File%1").arg(i + 1);
+    if (i < recentFiles_.size()) settings_->setValue(key, recentFiles_[i]);
+    else settings_->remove(key);
+  }
+  settings_->endGroup();
+  window_->UpdateCommands();
+}
+
+void KartelloApp::CloseAll() {
+  window_->documentArea()->closeAllSubWindows();
+  window_->UpdateCommands();
+}
+
+void KartelloApp::PageSetup() {
+  QPageSetupDialog dialog(&ApplicationPrinter(), window_.get());
+  dialog.exec();
+}
+
+void KartelloApp::ToggleClipboard() {
+  clipboard_->setVisible(!clipboard_->isVisible());
+  window_->UpdateCommands();
+}
+
+void KartelloApp::About() { SplashWindow::Show(window_.get(), 10); }
+
+void KartelloApp::BuildInformation() { SplashWindow::Show(window_.get(), 10, true); }
+
+}  // namespace kartello::app

@@ -1,0 +1,183 @@
+#include "MainWindow.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "ClipboardWindow.h"
+#include "CommandIds.h"
+#include "DocTemplates.h"
+#include "KartelloApp.h"
+#include "LabelDocWindow.h"
+
+namespace kartello::app {
+
+MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
+    : QMainWindow(parent), app_(app), documentArea_(new QMdiArea(this)) {
+  setWindowTitle("Kartello");
+  setCentralWidget(documentArea_);
+  documentArea_->setViewMode(QMdiArea::SubWindowView);
+  BuildMenus();
+  BuildBars();
+  BuildStatusBar();
+  connect(documentArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+  // The hidden build-information accelerator.
+  auto* build = new QAction(this);
+  build->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H));
+  build->setShortcutContext(Qt::ApplicationShortcut);
+  connect(build, &QAction::triggered, &app_, &KartelloApp::BuildInformation);
+  addAction(build);
+  commands_[cmd::kBuildInformation] = build;
+}
+
+MainWindow::~MainWindow() {
+  // Children closing during destruction must not call back into a window
+  // whose members are already gone.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
+
+QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys) {
+  QAction* action = menu->addAction(text);
+  action->setData(id);
+  if (!keys.isEmpty()) action->setShortcut(keys);
+  commands_[id] = action;
+  return action;
+}
+
+QAction* MainWindow::command(int id) const {
+  auto it = commands_.find(id);
+  return it == commands_.end() ? nullptr : it->second;
+}
+
+QToolBar* MainWindow::toolBar(int commandId) const {
+  auto it = bars_.find(commandId);
+  return it == bars_.end() ? nullptr : it->second;
+}
+
+void MainWindow::BuildMenus() {
+  QMenu* file = menuBar()->addMenu("&File");
+  QMenu* fileNew = file->addMenu("&New");
+  connect(AddCommand(fileNew, cmd::kNewDatabase, "Database...", QKeySequence("Ctrl+N")), &QAction::triggered,
+          &app_, &KartelloApp::NewDatabase);
+  connect(AddCommand(fileNew, cmd::kNewLabel, "Label...", QKeySequence("Ctrl+Shift+N")), &QAction::triggered,
+          &app_, &KartelloApp::NewLabel);
+  QMenu* fileOpen = file->addMenu("&Open");
+  connect(AddCommand(fileOpen, cmd::kOpenDatabase, "Database...", QKeySequence("Ctrl+O")), &QAction::triggered,
+          &app_, &KartelloApp::OpenDatabase);
+  connect(AddCommand(fileOpen, cmd::kOpenLabel, "Label...", QKeySequence("Ctrl+Shift+O")), &QAction::triggered,
+          &app_, &KartelloApp::OpenLabel);
+  connect(AddCommand(file, cmd::kCloseAll, "&Close All"), &QAction::triggered, &app_, &KartelloApp::CloseAll);
+  file->addSeparator();
+  connect(AddCommand(file, cmd::kPageSetup, "Page Setup..."), &QAction::triggered, &app_, &KartelloApp::PageSetup);
+  file->addSeparator();
+  recentMenu_ = file->addMenu("Recent Files");
+  file->addSeparator();
+  connect(file->addAction("E&xit"), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* view = menuBar()->addMenu("&View");
+  for (auto [id, text] : {std::pair{cmd::kDatabaseToolbar, "&Database Toolbar"},
+                          {cmd::kLabelToolbar, "&Label Toolbar"},
+                          {cmd::kFloatingToolPalette, "&Floating Tool Palette"}}) {
+    QAction* a = AddCommand(view, id, text);
+    a->setCheckable(true);
+    connect(a, &QAction::triggered, this, [this, id = id](bool on) {
+      if (QToolBar* bar = toolBar(id)) bar->setVisible(on);
+    });
+  }
+  QAction* clip = AddCommand(view, cmd::kShowClipboard, "Show Clipboard");
+  clip->setCheckable(true);
+  connect(clip, &QAction::triggered, &app_, &KartelloApp::ToggleClipboard);
+
+  QMenu* window = menuBar()->addMenu("&Window");
+  connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
+  connect(window->addAction("&Tile"), &QAction::triggered, documentArea_, &QMdiArea::tileSubWindows);
+
+  QMenu* help = menuBar()->addMenu("&Help");
+  connect(AddCommand(help, cmd::kAbout, "&About Labels..."), &QAction::triggered, &app_, &KartelloApp::About);
+  connect(file, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  connect(view, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+}
+
+void MainWindow::BuildBars() {
+  for (auto [id, name] : {std::pair{cmd::kDatabaseToolbar, "Database"}, {cmd::kLabelToolbar, "Label"},
+                          {cmd::kFloatingToolPalette, "Tools"}}) {
+    QToolBar* bar = addToolBar(name);
+    bar->setObjectName(name);
+    bars_[id] = bar;
+    connect(bar, &QToolBar::visibilityChanged, this, [this] { UpdateCommands(); });
+  }
+  bars_[cmd::kFloatingToolPalette]->setFloatable(true);
+  bars_[cmd::kFloatingToolPalette]->hide();
+  // The label toolbar's font and size boxes, and the tools, come with the
+  // commands that use them; the bars and their toggles are here already.
+}
+
+void MainWindow::BuildStatusBar() {
+  databasePane_ = new QLabel(this);
+  databasePane_->setFixedWidth(120);
+  databasePane_->setToolTip("Active Database Name");
+  labelTypePane_ = new QLabel(this);
+  labelTypePane_->setFixedWidth(120);
+  labelTypePane_->setToolTip("Label Type");
+  statusBar()->addPermanentWidget(databasePane_);
+  statusBar()->addPermanentWidget(labelTypePane_);
+  for (const char* key : {"CAP", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(key, this));
+  statusBar()->showMessage("Ready");
+}
+
+void MainWindow::SetActiveDatabaseName(const QString& name) { databasePane_->setText(name); }
+
+void MainWindow::SetLabelTypeName(const QString& name) {
+  labelTypePane_->setText(fontMetrics().elidedText(name, Qt::ElideRight, labelTypePane_->width() - 4));
+  labelTypePane_->setToolTip(name);
+}
+
+void MainWindow::UpdateCommands() {
+  bool room = CanOpenAnother(static_cast<int>(documentArea_->subWindowList().size()));
+  for (int id : {cmd::kNewDatabase, cmd::kNewLabel, cmd::kOpenDatabase, cmd::kOpenLabel}) command(id)->setEnabled(room);
+  command(cmd::kCloseAll)->setEnabled(!documentArea_->subWindowList().isEmpty());
+  for (auto& [id, bar] : bars_) command(id)->setChecked(bar->isVisible());
+  bool labelActive = documentArea_->activeSubWindow() &&
+                     qobject_cast<LabelDocWindow*>(documentArea_->activeSubWindow()->widget());
+  command(cmd::kFloatingToolPalette)->setEnabled(labelActive);
+  command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
+  if (recentMenu_) {
+    recentMenu_->clear();
+    int n = 0;
+    for (const QString& path : app_.recentFiles()) {
+      QAction* a = recentMenu_->addAction(QString("&%1 %2").arg(++n).arg(path));
+      a->setEnabled(room);
+      connect(a, &QAction::triggered, &app_, [this, path] { app_.OpenFile(path); });
+    }
+    recentMenu_->setEnabled(n > 0);
+  }
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  emit closing();
+  documentArea_->closeAllSubWindows();
+  if (!documentArea_->subWindowList().isEmpty()) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (event->mimeData()->hasUrls()) event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  for (const QUrl& url : event->mimeData()->urls())
+    if (url.isLocalFile()) app_.OpenFile(url.toLocalFile());
+  event->acceptProposedAction();
+}
+
+}  // namespace kartello::app

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QMainWindow>
+#include <map>
+
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QToolBar;
+
+namespace kartello::app {
+
+class KartelloApp;
+
+// The main window: the document area, the menus with their command ids,
+// the three bars and the status bar with its named panes.
+class MainWindow : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit MainWindow(KartelloApp& app, QWidget* parent = nullptr);
+  ~MainWindow() override;
+
+  QMdiArea* documentArea() const { return documentArea_; }
+  // The action of a command id; nullptr for an unknown id.
+  QAction* command(int id) const;
+  // Enables and checks the commands for the current state.
+  void UpdateCommands();
+  void SetActiveDatabaseName(const QString& name);
+  void SetLabelTypeName(const QString& name);
+  QLabel* labelTypePane() const { return labelTypePane_; }
+  QToolBar* toolBar(int commandId) const;
+
+ signals:
+  void closing();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
+ private:
+  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
+  void BuildMenus();
+  void BuildBars();
+  void BuildStatusBar();
+
+  KartelloApp& app_;
+  QMdiArea* documentArea_;
+  std::map<int, QAction*> commands_;
+  std::map<int, QToolBar*> bars_;
+  QMenu* recentMenu_ = nullptr;
+  QLabel* databasePane_ = nullptr;
+  QLabel* labelTypePane_ = nullptr;
+};
+
+}  // namespace kartello::app
