@@ -15,7 +15,7 @@ packages=(
   # seeing the program as a person does
   xvfb xauth imagemagick
   # independent checkers used by the tests
-  zint zbar-tools poppler-utils python3 python3-vobject python3-ldap
+  zint libzint-dev zbar-tools poppler-utils python3 python3-vobject python3-ldap
   # label stock definitions the shipped catalogue is built from
   glabels-data
 )
