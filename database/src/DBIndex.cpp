@@ -401,6 +401,13 @@ int CDBIndex::Insert(std::string_view key, std::int32_t record) {
   return code;
 }
 
+void CDBIndex::SetCurrent(const Entry& e) {
+  currentKey_ = e.key;
+  currentRecord_ = e.record;
+  currentSequence_ = e.sequence;
+  atEntry_ = true;
+}
+
 int CDBIndex::LoadCurrent() {
   Page page;
   const Level& at = cursor_.back();
@@ -444,7 +451,10 @@ int CDBIndex::SettleForward() {
     Page page;
     Level& at = cursor_.back();
     if (int code = Load(at.page, static_cast<int>(cursor_.size()) - 1, page)) return code;
-    if (at.pos < static_cast<int>(page.entries.size())) return LoadCurrent();
+    if (at.pos < static_cast<int>(page.entries.size())) {
+      SetCurrent(page.entries[static_cast<std::size_t>(at.pos)]);
+      return 1;
+    }
     cursor_.pop_back();
     if (cursor_.empty()) {
       atEntry_ = false;
@@ -495,6 +505,10 @@ int CDBIndex::Next() {
     if (int code = DescendLeftmost(child)) return code;
   } else {
     at.pos += 1;
+    if (at.pos < static_cast<int>(page.entries.size())) {
+      SetCurrent(page.entries[static_cast<std::size_t>(at.pos)]);
+      return 1;
+    }
   }
   return SettleForward();
 }

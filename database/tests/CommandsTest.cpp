@@ -121,6 +121,12 @@ TEST_F(CommandsTest, ChangingTheSortFieldMovesTheRecordInTheView) {
   auto writes = db.file().recordWrites;
   ASSERT_EQ(db.StoreForm(), 0);
   EXPECT_EQ(db.file().recordWrites, writes);
+  // The moved record's write may wait in the cache; reading it there keeps it pending.
+  for (int pos = 0; pos < 3; ++pos) ASSERT_EQ(db.GotoRecord(pos), 0);
+  ASSERT_EQ(db.Close(), 0);
+  Database again;
+  ASSERT_EQ(again.Open(Path()), 0);
+  EXPECT_EQ(Column(again, kLastName), (std::vector<std::string>{"Cole", "Dunn", "Zorn"}));
 }
 
 TEST_F(CommandsTest, MergeReadsTheActiveDatabasesCurrentRecord) {

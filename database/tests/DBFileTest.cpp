@@ -280,6 +280,29 @@ TEST_F(DBFileTest, ACachedRecordIsFoundByItsViewPosition) {
   }
 }
 
+TEST_F(DBFileTest, BulkAddsDoNotWalkTheViewForEachRecord) {
+  Database db;
+  ASSERT_EQ(db.Create(Path()), 0);
+  Append(db, People(3000));
+  // Counting view positions would read every index page for every record.
+  EXPECT_LT(db.file().index.pageReads(), 3000 * 4);
+  EXPECT_EQ(db.ViewCount(), 3000);
+  const long long before = db.file().index.pageReads();
+  db.file().edit = MakeRecord({{kLastName, "Single"}});
+  db.file().currentOffset = -1;
+  ASSERT_EQ(db.file().AddCurrent(true, true), 0);  // one interactive add does count
+  EXPECT_GT(db.file().index.pageReads() - before, 10);
+  EXPECT_GE(db.CurrentPosition(), 0);
+}
+
+TEST_F(DBFileTest, HeaderTextsWithoutTheirZeroAreCutAtTheirSlot) {
+  DbHeader h;
+  h.InitNew({2026, 1, 1});
+  for (int i = 0; i < 32; ++i) h.SetU8(3488 + i, 'n');  // category 1 name fills its slot
+  EXPECT_EQ(h.CategoryName(1), std::string(32, 'n'));
+  EXPECT_EQ(h.CategoryName(2), "");
+}
+
 TEST_F(DBFileTest, NoRebuildWithoutFreeSpace) {
   std::string path = Path();
   MakeDatabase(path, People(3));

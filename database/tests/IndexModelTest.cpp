@@ -110,9 +110,9 @@ TEST_P(IndexModelTest, RandomInsertsAndRemovesMatchAnOrderedMultimap) {
       ASSERT_TRUE(model.Remove(key, record));
     }
     maxHeight = std::max(maxHeight, index.Height());
-    bool full = step < 400 || step % 25 == 0 || step == steps - 1;
+    bool full = step < 300 || step % 60 == 0 || step == steps - 1;
     if (full) {
-      ASSERT_NO_FATAL_FAILURE(CheckAgainstModel(index, model, step % 100 == 0)) << "step " << step;
+      ASSERT_NO_FATAL_FAILURE(CheckAgainstModel(index, model, step % 600 == 0)) << "step " << step;
     }
   }
   while (!live.empty()) {

@@ -147,6 +147,7 @@ class CDBIndex {
   int SettleForward();
   int SettleBackward();
   int LoadCurrent();
+  void SetCurrent(const Entry& entry);
   int CheckPage(std::int32_t offset, int depth, const Entry* low, const Entry* high,
                 std::vector<bool>& seen, long long& entries, std::string& problem);
   std::size_t PageNumber(std::int32_t offset) const {

@@ -6,7 +6,9 @@
 #include "../BatchCommand.h"
 #include "database/Database.h"
 #include "database/Fields.h"
+#include "database/Header.h"
 #include "engine/Cp1252.h"
+#include "engine/FileIO.h"
 #include "platform/Messages.h"
 
 namespace kartello::batch {
@@ -80,6 +82,17 @@ int RunRecords(const std::vector<std::string>& args) {
   }
   if (path.empty()) return Fail("records", kExitUsage, "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]] [--category N]...");
 
+  {
+    db::DbHeader::Bytes raw{};
+    FileHandle file = kNoFile;
+    int code = FileOpenExisting(FileSpec::FromPath(path), kAccessRead, file);
+    if (code == 0) code = FileRead(file, raw.data(), db::DbHeader::kSize);
+    FileClose(file);
+    db::DbHeader header;
+    header.bytes() = raw;
+    if (code == 0 && !header.MagicOk() && db::ConvertMacHeader(raw).MagicOk())
+      return Fail("records", kExitBadInput, path + ": a Macintosh-format database (kartello-batch repair converts it)");
+  }
   QuietMessages quiet;
   db::Database database;
   if (database.Open(path, /*readOnly=*/true) != 0) {
