@@ -4,6 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
+#include "engine/LittleEndian.h"
 #include "engine/Messages.h"
 
 namespace kartello {
@@ -22,7 +23,28 @@ std::int16_t ClampToInt16(std::int64_t v) {
 
 CLabelsDoc::CLabelsDoc() : prefs_(DefaultDocPrefs()) {}
 
+CLabelsDoc::PrintSettings CLabelsDoc::DefaultPrintSettings() {
+  PrintSettings s{};
+  le::PutI32(&s[12], 2);
+  le::PutF64(&s[16], 25.0);  // overlap between tiles, points
+  le::PutI32(&s[24], 1);     // tiling allowed
+  return s;
+}
+
+void CLabelsDoc::AdoptDocumentFile(FileHandle handle, const std::string& path) {
+  if (handle != documentFile_) CloseDocumentFile();
+  documentFile_ = handle;
+  documentPath_ = path;
+}
+
+void CLabelsDoc::CloseDocumentFile() {
+  FileClose(documentFile_);
+  documentFile_ = kNoFile;
+  documentPath_.clear();
+}
+
 CLabelsDoc::~CLabelsDoc() {
+  CloseDocumentFile();
   // Live frames belong to the frame table; the lists only point at them.
   currPage_.displayList.Clear();
   currPage_.groupList.Clear();

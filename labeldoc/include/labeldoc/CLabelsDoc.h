@@ -10,6 +10,7 @@
 #include "labeldoc/FileManager.h"
 #include "labeldoc/Tables.h"
 #include "printing/LabelType.h"
+#include "render/ColorTable.h"
 
 namespace kartello {
 
@@ -36,6 +37,16 @@ class CLabelsDoc {
   // Returns 0, or the error that kept it from being created.
   int NewDocument(const LabelType& type, const std::string& swapFolder);
 
+  // The document's font table: font id to a 40-byte font record.
+  struct FontEntry {
+    std::int32_t id = 0;
+    std::array<std::uint8_t, 40> record{};
+    bool operator==(const FontEntry&) const = default;
+  };
+  static constexpr std::size_t kPrintSettingsSize = 48;
+  using PrintSettings = std::array<std::uint8_t, kPrintSettingsSize>;
+  static PrintSettings DefaultPrintSettings();
+
   // --- parts --------------------------------------------------------------
   DocLayout& layout() { return layout_; }
   const DocLayout& layout() const { return layout_; }
@@ -44,11 +55,26 @@ class CLabelsDoc {
   FileManager& fileManager() { return files_; }
   ObjectTable<FrameEntry>& frames() { return frames_.table(); }
   ObjectTable<HandleRecord>& stories() { return stories_.table(); }
+  render::ColorTable& colors() { return colors_; }
+  PrintSettings& printSettings() { return printSettings_; }
+  std::vector<FontEntry>& fonts() { return fonts_; }
+  std::int32_t nextFontId() const { return nextFontId_; }
+  void SetNextFontId(std::int32_t id) { nextFontId_ = id; }
   std::vector<PageRecord>& pages() { return pages_; }
   const std::vector<PageRecord>& pages() const { return pages_; }
   CurrPageManager& currPage() { return currPage_; }
   const CurrPageManager& currPage() const { return currPage_; }
   PasteboardList& pasteboard() { return pasteboard_; }
+
+  // The document's own file, held open and exclusive while the document is
+  // open (kNoFile for a new, unsaved document).
+  FileHandle documentFile() const { return documentFile_; }
+  const std::string& documentPath() const { return documentPath_; }
+  void AdoptDocumentFile(FileHandle handle, const std::string& path);
+  void CloseDocumentFile();
+  void SetPrefs(const DocPrefs& prefs) { prefs_ = prefs; }
+  void SetState(int state) { state_ = state; }
+  void SetLabelType(const LabelType& type) { labelType_ = type; }
 
   int state() const { return state_; }
   bool modified() const { return modified_; }
@@ -113,6 +139,12 @@ class CLabelsDoc {
   DocLayout layout_;
   DocPrefs prefs_;
   LabelType labelType_;
+  PrintSettings printSettings_ = DefaultPrintSettings();
+  render::ColorTable colors_;
+  std::vector<FontEntry> fonts_;
+  std::int32_t nextFontId_ = 0;
+  FileHandle documentFile_ = kNoFile;
+  std::string documentPath_;
   FileManager files_;
   FrameTable frames_{&files_};
   BlockTable stories_{&files_};

@@ -1,0 +1,333 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstring>
+#include <fstream>
+#include <functional>
+
+#include "engine/LittleEndian.h"
+#include "labeldoc/DocumentFile.h"
+#include "platform/testing/RecordingMessages.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/TestFileSystem.h"
+
+namespace kartello {
+namespace {
+
+using testing::RecordingMessages;
+using testing::TempFolder;
+using testing::TestFileSystem;
+
+// The offset of the first difference, or -1 when the two are equal.
+long FirstDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+  return ia == a.end() && ib == b.end() ? -1 : static_cast<long>(ia - a.begin());
+}
+
+std::vector<std::uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+LabelType Avery5160() {
+  LabelType t;
+  t.SetName("Avery 5160");
+  t.width = 2.625;
+  t.height = 1.0;
+  t.top = 0.5;
+  t.left = 0.1875;
+  t.horizontal = 0.125;
+  t.category = 1;
+  t.across = 3;
+  t.down = 10;
+  t.units = 1;
+  return t;
+}
+
+// A story of one paragraph "Hi\r" with a run area, stored as the story's
+// table of paragraph records plus the paragraph's bytes in the swap file.
+void AddStory(CLabelsDoc& doc, std::uint16_t& storyId) {
+  std::vector<std::uint8_t> para(8 + 14 + 3 + 5, 0xEE);  // 5 spare bytes beyond the used part
+  le::PutI32(&para[0], 0);
+  le::PutU16(&para[4], 3);
+  le::PutU16(&para[6], 14);
+  std::fill(para.begin() + 8, para.begin() + 22, 0);
+  le::PutU16(&para[8], 0);
+  le::PutU16(&para[10], 2);
+  le::PutU16(&para[18], 0x020);  // style bold
+  le::PutI16(&para[20], 1);
+  para[22] = 'H';
+  para[23] = 'i';
+  para[24] = '\r';
+  FileManager& files = doc.fileManager();
+  std::int32_t offset = files.Allocate(static_cast<std::int32_t>(para.size()));
+  ASSERT_EQ(files.WriteAt(offset, static_cast<std::int32_t>(para.size()), para.data()), 0);
+  HandleRecord p;
+  p.id = 1;
+  p.size = static_cast<std::int32_t>(para.size());
+  p.offset = offset;
+  p.flags = kEntryStored | 0x20;
+  MemBlock* story = NewBlock(0);
+  SetBlockSize(story, 20);
+  EncodeHandleRecord(p, story->data);
+  int index = doc.stories().AddEntry(-1, story, false);
+  storyId = doc.stories().at(index).id;
+}
+
+class DocumentFile : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(doc.NewDocument(Avery5160(), dir.path()), 0); }
+  FrameObject* Place(int kind, int x, int y, int w = 30, int h = 12) {
+    FrameObject* f = doc.NewFrame(kind);
+    FrameBox box = f->box();
+    box.x = doc.GetBoundPG(0).left + x;
+    box.y = doc.GetBoundPG(0).top + y;
+    box.width = static_cast<std::int16_t>(w);
+    box.height = static_cast<std::int16_t>(h);
+    f->SetBox(box);
+    return f;
+  }
+  TempFolder dir;
+  RecordingMessages messages;
+  CLabelsDoc doc;
+};
+
+TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
+  std::string path = dir.File("fresh.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  auto b = ReadBytes(path);
+  ASSERT_EQ(b.size(), 2820u);  // 2000 + 48 + 576 + 4 + (4 + 188)
+  le::Reader r(b);
+  // Header, from the table.
+  EXPECT_EQ(r.I32(0), 0);
+  EXPECT_EQ(r.Text(4, 5, nullptr).substr(0, 4), "dlKQ");
+  EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "2_KQ");
+  EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "dlKQ");
+  EXPECT_EQ(r.I32(16), 9);
+  EXPECT_EQ(r.I32(20), 2820);
+  EXPECT_EQ(r.I32(24), 2000);
+  EXPECT_EQ(r.I32(28), 2048);
+  EXPECT_EQ(r.I32(32), 576);
+  EXPECT_EQ(r.I32(36), 2624);
+  EXPECT_EQ(r.I32(40), 4);
+  EXPECT_EQ(r.I32(44), 2628);
+  EXPECT_EQ(r.I32(52), 2628);
+  EXPECT_EQ(r.I32(56), 192);
+  EXPECT_EQ(r.I32(60), 2820);
+  EXPECT_EQ(r.I32(68), 2820);
+  EXPECT_EQ(r.I32(72), 0);
+  EXPECT_EQ(r.I32(76), 2820);
+  EXPECT_EQ(r.I32(80), 0);
+  EXPECT_EQ(r.I32(84), 2820);
+  EXPECT_EQ(r.I32(92), 2820);  // no preview: its place is the end of F
+  EXPECT_EQ(r.I32(96), 0);
+  EXPECT_EQ(std::string(b.begin() + 100, b.begin() + 104), " BID");
+  EXPECT_EQ(r.I32(104), 1);
+  EXPECT_EQ(r.I32(108), 0);
+  EXPECT_EQ(r.I32(112), 0);
+  // Fixed part.
+  EXPECT_EQ(r.I32(120), 9);        // DocPrefs version
+  EXPECT_EQ(r.I32(120 + 28), 1);   // horizontal unit: the label type's
+  EXPECT_EQ(r.I16(268), 189);      // page width
+  EXPECT_EQ(r.I16(268 + 154), 36); // top sheet margin
+  EXPECT_EQ(r.Text(444, 64), "Avery 5160");
+  EXPECT_DOUBLE_EQ(r.F64(444 + 128), 2.625);
+  for (int i = 652; i < 2000; ++i) ASSERT_EQ(b[static_cast<std::size_t>(i)], 0) << i;
+  // Block A: print settings of a new document.
+  EXPECT_EQ(r.I32(2000 + 12), 2);
+  EXPECT_DOUBLE_EQ(r.F64(2000 + 16), 25.0);
+  EXPECT_EQ(r.I32(2000 + 24), 1);
+  // Block D: the one page.
+  EXPECT_EQ(r.I32(2628), 188);
+  EXPECT_EQ(r.I32(2632 + 4), 1);      // page id
+  EXPECT_EQ(r.I16(2632 + 182), 1);    // page number
+  EXPECT_FALSE(doc.modified());
+}
+
+TEST_F(DocumentFile, SaveOpenSaveGivesIdenticalBytes) {
+  doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 2);
+  for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15}) Place(kind, 2 * kind, kind, 20, 10);
+  FrameObject* a = Place(kRectangleFrame, 100, 20);
+  FrameObject* b = Place(kEllipseFrame, 140, 30);
+  FrameObject* group = Place(kGroupFrame, 100, 20, 70, 22);
+  a->AppendLink(group->frameId());
+  b->AppendLink(group->frameId());
+  Place(kRectangleFrame, -80, 10);  // on the pasteboard
+  std::uint16_t storyId = 0;
+  AddStory(doc, storyId);
+  std::uint16_t t1 = Place(kTextFrame, 10, 40)->frameId();
+  std::uint16_t t2 = Place(kTextFrame, 60, 40)->frameId();
+  doc.FindFrame(t1)->storyId = storyId;
+  doc.LinkTextFrame(t2, t1);
+  CLabelsDoc::FontEntry font;
+  font.id = 3;
+  std::memcpy(font.record.data() + 8, "Arial", 5);
+  doc.fonts().push_back(font);
+  doc.GoToPage(2);
+  Place(kLineFrame, 5, 5);
+  doc.GoToPage(1);
+
+  std::string first = dir.File("first.lbl"), second = dir.File("second.lbl"), copy = dir.File("copy.lbl");
+  ASSERT_TRUE(SaveDocument(doc, first));
+  WriteBytes(copy, ReadBytes(first));  // the saved file stays held by its document
+  CLabelsDoc opened;
+  ASSERT_TRUE(OpenDocument(opened, copy)) << ::testing::PrintToString(messages.Texts());
+  EXPECT_EQ(opened.state(), CLabelsDoc::kOpened);
+  EXPECT_EQ(opened.PageCount(), 3);
+  EXPECT_EQ(opened.frames().count(), doc.frames().count());
+  EXPECT_EQ(opened.pasteboard().frames.count() + opened.currPage().displayList.count(),
+            doc.currPage().displayList.count());
+  EXPECT_EQ(opened.fonts(), doc.fonts());
+  EXPECT_EQ(opened.nextFontId(), 4);
+  EXPECT_EQ(opened.Chain(t2).size(), 2u);
+  ASSERT_TRUE(SaveDocument(opened, second));
+  EXPECT_EQ(FirstDifference(ReadBytes(first), ReadBytes(second)), -1);
+  // The paragraph was stored with its used bytes only.
+  auto bytes = ReadBytes(first);
+  EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xEE), 0);
+  EXPECT_TRUE(messages.shown.empty()) << messages.Texts()[0];
+  // And again from the same document: the same layout both times.
+  ASSERT_TRUE(SaveDocument(doc, first));
+  EXPECT_EQ(FirstDifference(ReadBytes(first), ReadBytes(second)), -1);
+}
+
+TEST_F(DocumentFile, TheOpenFileIsHeldAgainstASecondOpener) {
+  std::string path = dir.File("held.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  CLabelsDoc other;
+  EXPECT_FALSE(OpenDocument(other, path));
+  EXPECT_EQ(messages.Texts().back(), "I/O File error. [32]  ");
+}
+
+TEST_F(DocumentFile, AFailedWriteKeepsTheDocumentModifiedAndMarksTheFileDamaged) {
+  std::string path = dir.File("damaged.lbl");
+  Place(kRectangleFrame, 1, 1);
+  {
+    TestFileSystem fs;
+    fs.shortWriteNumber = 6;  // somewhere in the middle of the save
+    EXPECT_FALSE(SaveDocument(doc, path));
+  }
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(messages.Texts().back(), "Error write document.   ");
+  auto bytes = ReadBytes(path);
+  EXPECT_EQ(le::GetI32(bytes.data()), 1);
+  doc.CloseDocumentFile();
+  messages.Clear();
+  CLabelsDoc reopened;
+  EXPECT_TRUE(OpenDocument(reopened, path));  // it warns, then loads
+  EXPECT_EQ(messages.Texts().front(), "Document is damaged.\nLoading faled.     ");
+}
+
+TEST_F(DocumentFile, ASaveWithoutRoomFailsBeforeWriting) {
+  TestFileSystem fs;
+  fs.freeSpace = 5000;  // less than the swap file + 10000
+  EXPECT_FALSE(SaveDocument(doc, dir.File("full.lbl")));
+  EXPECT_EQ(messages.Texts().back(), "Disk is full   ");
+  EXPECT_EQ(std::filesystem::file_size(dir.File("full.lbl")), 0u);
+}
+
+TEST_F(DocumentFile, OldVersionsConvertTheirLabelTypeFromPoints) {
+  std::string path = dir.File("v9.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  doc.CloseDocumentFile();
+  auto v9 = ReadBytes(path);
+  // Build a version 7 file: the 124-byte label type where the 208-byte one was.
+  std::vector<std::uint8_t> v7 = v9;
+  le::PutI32(&v7[16], 7);
+  std::fill(v7.begin() + 444, v7.begin() + 652, 0);
+  std::memcpy(&v7[444], "Old stock", 9);
+  double points[6] = {144, 72, 36, 18, 9, 4.5};
+  for (int i = 0; i < 6; ++i) le::PutF64(&v7[444 + 64 + 8 * static_cast<std::size_t>(i)], points[i]);
+  le::PutI16(&v7[444 + 112], 2);
+  le::PutI16(&v7[444 + 114], 5);
+  WriteBytes(dir.File("v7.lbl"), v7);
+  CLabelsDoc old;
+  ASSERT_TRUE(OpenDocument(old, dir.File("v7.lbl")));
+  EXPECT_EQ(old.labelType().Name(), "Old stock");
+  EXPECT_DOUBLE_EQ(old.labelType().width, 2.0);
+  EXPECT_DOUBLE_EQ(old.labelType().horizontal, 4.5 / 72);
+  EXPECT_EQ(old.labelType().across, 2);
+  EXPECT_EQ(old.labelType().down, 5);
+  EXPECT_EQ(old.labelType().category, 8);
+  EXPECT_EQ(old.labelType().units, 1);
+  ASSERT_TRUE(SaveDocument(old, dir.File("v7-saved.lbl")));
+  auto saved = ReadBytes(dir.File("v7-saved.lbl"));
+  EXPECT_EQ(le::GetI32(&saved[16]), 9);
+  EXPECT_DOUBLE_EQ(le::GetF64(&saved[444 + 128]), 2.0);
+}
+
+TEST_F(DocumentFile, HostileFilesAreRefusedWithTheirMessage) {
+  FrameObject* t1 = Place(kTextFrame, 1, 1);
+  FrameObject* t2 = Place(kTextFrame, 40, 1);
+  doc.LinkTextFrame(t2->frameId(), t1->frameId());
+  std::string path = dir.File("good.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  doc.CloseDocumentFile();
+  const auto good = ReadBytes(path);
+  const std::int32_t frames = le::GetI32(&good[68]);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+    const char* message;
+  } cases[] = {
+      {"truncated header", [](auto& b) { b.resize(60); }, "File is not the application data file.\nCan't read this file.   "},
+      {"wrong signature", [](auto& b) { b[5] = 'X'; }, "File is not the application data file.\nCan't read this file.   "},
+      {"version 5", [](auto& b) { le::PutI32(&b[16], 5); }, "Previous version document.\nCan't read this file.   "},
+      {"ends before its length", [](auto& b) { b.resize(b.size() - 10); }, "Error read document.   "},
+      {"block beyond the end", [](auto& b) { le::PutI32(&b[36], 0x7FFFFFF0); }, "Error read document.   "},
+      {"huge frame count", [](auto& b) { le::PutI32(&b[108], 0x40000000); }, "Error read document.   "},
+      {"unknown kind", [&](auto& b) { b[static_cast<std::size_t>(frames) + 25] = 8; }, "Error read document.   "},
+      {"duplicate id", [&](auto& b) { le::PutU16(&b[static_cast<std::size_t>(frames) + 56 + 4], le::GetU16(&b[static_cast<std::size_t>(frames) + 4])); },
+       "Error read document.   "},
+      {"cyclic chain",
+       [&](auto& b) {
+         std::size_t first = static_cast<std::size_t>(frames), second = first + 56;
+         le::PutU16(&b[first + 26], le::GetU16(&b[second + 4]));  // first's previous is second
+         le::PutU16(&b[second + 28], le::GetU16(&b[first + 4]));  // second's next is first
+       },
+       "Error read document.   "},
+      {"stored form outside the file", [&](auto& b) { le::PutI32(&b[static_cast<std::size_t>(frames) + 12], 0x7FFFFF00); },
+       "Error read document.   "},
+      {"bad colour name", [&](auto& b) { std::fill(b.begin() + 2048 + 4, b.begin() + 2048 + 36, 'x'); }, "Error read document.   "},
+  };
+  for (const auto& c : cases) {
+    auto bytes = good;
+    c.damage(bytes);
+    std::string hostile = dir.File("hostile.lbl");
+    WriteBytes(hostile, bytes);
+    messages.Clear();
+    CLabelsDoc victim;
+    EXPECT_FALSE(OpenDocument(victim, hostile)) << c.what;
+    EXPECT_EQ(messages.Texts().empty() ? "" : messages.Texts().back(), c.message) << c.what;
+  }
+}
+
+TEST(DefaultPrefsFile, AMissingOrMalformedFileIsWrittenAnew) {
+  TempFolder dir;
+  std::string path = dir.File(kDefaultPrefsFileName);
+  EXPECT_EQ(ReadDefaultPrefs(dir.path()), DefaultDocPrefs());
+  auto bytes = ReadBytes(path);
+  ASSERT_EQ(bytes.size(), 244u);
+  EXPECT_EQ(le::GetI32(bytes.data()), 9);
+  EXPECT_EQ(le::GetI32(&bytes[4 + 76]), 100);  // pasteboard width
+  EXPECT_EQ(le::GetI32(&bytes[152 + 0]), 1);
+  EXPECT_EQ(le::GetI32(&bytes[152 + 52]), 0);
+  EXPECT_EQ(le::GetI32(&bytes[152 + 88]), 1);
+
+  DocPrefs changed = DefaultDocPrefs();
+  changed[DocPrefs::kTabsWidth] = 36;
+  ASSERT_EQ(WriteDefaultPrefs(dir.path(), changed), 0);
+  EXPECT_EQ(ReadDefaultPrefs(dir.path())[DocPrefs::kTabsWidth], 36);
+  bytes.resize(200);
+  WriteBytes(path, bytes);  // wrong length: repaired with the defaults
+  EXPECT_EQ(ReadDefaultPrefs(dir.path()), DefaultDocPrefs());
+  EXPECT_EQ(std::filesystem::file_size(path), 244u);
+}
+
+}  // namespace
+}  // namespace kartello

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QPoint>
+#include <QString>
+#include <functional>
+
+#include "labeldoc/CLabelsDoc.h"
+#include "labelview/LabelScene.h"
+#include "labelview/ViewMath.h"
+#include "labelview/ZovDocPref.h"
+#include "render/ColorTable.h"
+
+namespace kartello::labelview {
+
+class CRuler;
+
+// The view of one label document: the canvas with its pages, guides,
+// nonprinting areas and frames at a zoom, scrolled inside the window, with
+// the two rulers following the scrolling and the zoom.
+class CLabelsView : public QAbstractScrollArea {
+  Q_OBJECT
+
+ public:
+  // Mouse modes.
+  static constexpr int kModeNone = 0;
+  static constexpr int kModeOrigin = 1;
+  static constexpr int kModeGuide = 2;
+  static constexpr int kModeHandScroll = 4;
+
+  explicit CLabelsView(CLabelsDoc* doc, QWidget* parent = nullptr);
+  CLabelsDoc& document() { return *doc_; }
+  void SetRulers(CRuler* horizontal, CRuler* vertical);
+
+  // --- zoom -----------------------------------------------------------------
+  const Zoom& zoom() const { return doc_->currPage().zoom; }
+  // The zoom commands: kinds 0..5, and 6 with the "Zoom" dialog (Cancel or
+  // a refused value change nothing). Returns whether the zoom was set.
+  bool SetZoomKind(int kind);
+  // Sets a zoom as it is (kinds 6 and 7 carry their percentage).
+  void SetZoom(const Zoom& z);
+  QString ZoomIndicator() const;
+  // Asks for the "Other..." percentage; replaced by tests.
+  std::function<bool(int current, int* typed)> askZoom;
+
+  // --- coordinates and scrolling ------------------------------------------------
+  draw::Scale scale() const { return ScaleOf(zoom()); }
+  draw::Point ToPixels(draw::Point points) const { return scale().ToDevice(points); }
+  draw::Point ToPoints(draw::Point pixels) const { return scale().ToPoints(pixels); }
+  // A viewport point in canvas points.
+  draw::Point ViewportToCanvas(QPoint p) const;
+  Size ClientSize() const;
+  Size Range() const { return range_; }
+  draw::Point scrollPosition() const;
+  void ScrollTo(int x, int y);
+  void ScrollBy(int dx, int dy);
+  // Puts the first displayed page (or the canvas centre) in the middle.
+  void CentreOnPage();
+  // Scrolls one step towards a viewport point outside the client area.
+  bool Autoscroll(QPoint viewportPoint, bool doIt = true);
+  int autoscrollStep() const { return autoscrollStep_; }
+
+  // --- display options ------------------------------------------------------------
+  bool showGuides() const { return showGuides_; }
+  void SetShowGuides(bool on);
+  bool showNonprinting() const { return showNonprinting_; }
+  void SetShowNonprinting(bool on);
+  bool snapToGuides() const { return snap_; }
+  void SetSnapToGuides(bool on) { snap_ = on; }
+  // A canvas point moved onto a nearby guide of its page while snapping is on.
+  draw::Point Snap(draw::Point canvasPoint) const;
+  render::ColorTable& colors() { return colors_; }
+  void SetContentDrawer(render::ContentDrawer content) { content_ = std::move(content); }
+
+  // --- rulers, guides and origin (driven by the rulers and the corner box) -----------
+  int mouseMode() const { return mode_; }
+  void BeginGuideDrag(int orientation, QPoint global);
+  void GuideDragTo(QPoint global);
+  // Returns the guide slot filled, -1 when nothing was created.
+  int EndGuideDrag(QPoint global);
+  void BeginOriginDrag(QPoint global);
+  void OriginDragTo(QPoint global);
+  void EndOriginDrag(QPoint global);
+  void SetRulerMarkers(QPoint viewportPoint);
+
+  // --- per-file state ----------------------------------------------------------------
+  DocViewState CaptureState(const std::string& path) const;
+  // Applies a stored state (page, zoom, ruler origins and units, scroll).
+  void ApplyState(const DocViewState& state);
+
+ signals:
+  void zoomChanged(const QString& indicator);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void leaveEvent(QEvent* event) override;
+
+ private:
+  void ApplyZoom(const Zoom& z);
+  void UpdateScrollBars();
+  void UpdateRulers();
+  int FitPercent() const;
+
+  CLabelsDoc* doc_;
+  CRuler* hRuler_ = nullptr;
+  CRuler* vRuler_ = nullptr;
+  render::ColorTable colors_;
+  render::ContentDrawer content_;
+  Size range_;
+  int autoscrollStep_ = 5;
+  bool showGuides_ = true;
+  bool showNonprinting_ = true;
+  bool snap_ = false;
+  bool centred_ = false;
+  int mode_ = kModeNone;
+  int dragOrientation_ = 0;
+  QPoint dragPoint_{-1, -1};  // viewport coordinates
+  QPoint handStart_;
+  draw::Point handScroll_;
+};
+
+}  // namespace kartello::labelview
