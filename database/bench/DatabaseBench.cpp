@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   std::printf("%-34s %9.1f ms\n", "close", Ms(t));
 
   before = Snapshot(db);
+  before.pageReads = before.pageWrites = 0;  // each index file counts from its creation
   t = std::chrono::steady_clock::now();
   if (db.Open(path) != 0) return 1;
   Report("reopen (view by LastName)", Ms(t), before, Snapshot(db), db.ViewCount());

@@ -268,8 +268,7 @@ int CDBFile::IndexFailure(int code) {
   return -1;
 }
 
-int CDBFile::ViewPositionOf(const DbRecord& stored, std::int64_t offset) {
-  (void)stored;
+int CDBFile::ViewPositionOf(const DbRecord&, std::int64_t offset) {
   int position = 0;
   // Counting is a walk over the view; used only for single interactive changes.
   for (int r = index.First(); r == 1; r = index.Next(), ++position)

@@ -466,10 +466,7 @@ int CDBIndex::SettleForward() {
 
 int CDBIndex::SettleBackward() {
   for (;;) {
-    Level& at = cursor_.back();
-    if (at.pos >= 0) {
-      if (cursor_.size() > 1 || at.pos >= 0) return LoadCurrent();
-    }
+    if (cursor_.back().pos >= 0) return LoadCurrent();
     cursor_.pop_back();
     if (cursor_.empty()) {
       atEntry_ = false;
