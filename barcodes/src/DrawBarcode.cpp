@@ -67,7 +67,11 @@ class Placement {
   bool rotated_ = false;
 };
 
-void DrawBar(draw::DrawContext& dc, const Placement& at, const BarRect& bar, draw::Color textColor) {
+// boxWidth: the symbol's width, whose last whole device unit is the last
+// one the bounds hold.
+void DrawBar(draw::DrawContext& dc, const Placement& at, const BarRect& bar, draw::Color textColor,
+             double boxWidth) {
+  if (!(bar.height > 0)) return;
   draw::Point topLeft = at(bar.x, bar.y);
   draw::Point bottomRight = at(bar.x + bar.width, bar.y + bar.height);
   // Whole device units: a bar that comes out one unit wide (or less) is a
@@ -75,10 +79,14 @@ void DrawBar(draw::DrawContext& dc, const Placement& at, const BarRect& bar, dra
   draw::Point a = at(bar.x, 0), b = at(bar.x + bar.width, 0);
   double wide = std::hypot(b.x - a.x, b.y - a.y);
   if (wide <= 1) {
+    // On the unit a fill would paint, even for a sliver after the last
+    // whole unit of the symbol; the line paints its end point, so it stops
+    // one unit short of the bar's bottom as a fill does.
     dc.SetPen(draw::Pen{textColor, 1});
-    double mid = bar.x + bar.width / 2;
-    dc.MoveTo(at(mid, bar.y));
-    dc.LineTo(at(mid, bar.y + bar.height));
+    double x = bar.x;
+    if (boxWidth >= 1) x = std::min(x, std::floor(boxWidth) - 1);
+    dc.MoveTo(at(x, bar.y));
+    dc.LineTo(at(x, std::max(bar.y, bar.y + bar.height - 1)));
     return;
   }
   if (!at.Rotated()) {
@@ -111,14 +119,15 @@ bool DrawBarcode(draw::DrawContext& dc, const BarcodeSpec& stored, int zoomNum, 
   dc.SetBackgroundMode(draw::BackgroundMode::Transparent);
   dc.SetTextAlign(draw::kAlignLeft | draw::kAlignBottom);
   if (g.Placeholder()) {
+    // Along the inside of the bounds: a line paints both of its ends.
     const double q = g.quiet;
-    const double l = -q, t = -q, r = g.width + q, b = g.height + q;
+    const double l = -q, t = -q, r = std::floor(g.width) + q - 1, b = std::floor(g.height) + q - 1;
     dc.SetPen(draw::Pen{textColor, 1});
     dc.Polyline({at(l, t), at(r, t), at(r, b), at(l, b), at(l, t)});
   } else {
     // Bars with the caller's brush; the brush is not changed by thin bars.
-    for (const BarRect& bar : g.bars) DrawBar(dc, at, bar, textColor);
-    for (const BarRect& bar : g.bearers) DrawBar(dc, at, bar, textColor);
+    for (const BarRect& bar : g.bars) DrawBar(dc, at, bar, textColor, g.width);
+    for (const BarRect& bar : g.bearers) DrawBar(dc, at, bar, textColor, g.width);
   }
   for (const TextItem& text : g.texts) DrawText(dc, at, text, spec.angle);
   dc.Restore();

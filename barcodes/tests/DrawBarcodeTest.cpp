@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/testing/draw/RecordingContext.h"
 
@@ -106,6 +109,62 @@ TEST(DrawBarcode, BoundsAreStoredInTheSpec) {
   // of the 20-unit text (15).
   EXPECT_EQ(r.right, static_cast<std::int32_t>(105 * 2.016) + 8);
   EXPECT_EQ(r.bottom, static_cast<std::int32_t>(144 + 0.5625 * 15) + 8);
+}
+
+// Bars and thin-bar lines stay inside the symbol's box, one quiet margin in
+// from the bounds (bearers and the placeholder outline inside the bounds),
+// at every zoom: a frame sized from the bounds never clips its barcode.
+TEST(DrawBarcode, EverythingDrawnLiesInsideTheBounds) {
+  struct Case {
+    int code;
+    std::string data;
+    bool bearers = false;
+  };
+  const std::vector<Case> cases = {
+      {kPostNet, "123456789"}, {kFimC, ""},           {kHorBars, ""},
+      {kInterleaved2of5, "1234567"}, {kInterleaved2of5, "1234567", true},
+      {kCode39, "KARTELLO"}, {kCode128, "Kartello 128"},
+      {kUpcA, "0360002914512345"}, {kUpcE, "65432112"}, {kEan13, "40063813339399"},
+      {kEan8, "963850752495"}, {kIsbn, "030640615"}, {kCodabar, "A1234567890B"},
+      {kCode39, "[Counter]"}, {kUpcA, "1"}, {kPostNet, "1"}, {99, "1"},
+  };
+  const int zooms[][2] = {{1, 1}, {3, 2}, {2, 1}, {25, 6}, {4, 1}, {1, 3}};
+  for (const Case& c : cases) {
+    for (const auto& zoom : zooms) {
+      for (int text : {1, 0}) {
+        RecordingContext dc;
+        BarcodeSpec s = Spec(c.code, c.data);
+        s.bearers = c.bearers;
+        s.humanReadable = static_cast<std::uint8_t>(text);
+        const draw::Rect r = BarcodeBounds(dc, s, zoom[0], zoom[1]);
+        dc.Clear();
+        const bool placeholder = !DrawBarcode(dc, s, zoom[0], zoom[1]);
+        const int in = placeholder || c.bearers ? 0 : -r.left;
+        const int w = r.Width() - in, h = r.Height() - in;
+        const std::string where = std::to_string(c.code) + " " + c.data + " at " + std::to_string(zoom[0]) +
+                                  "/" + std::to_string(zoom[1]) + " text " + std::to_string(text) + ", box " +
+                                  std::to_string(in) + ".." + std::to_string(w) + " x " + std::to_string(in) +
+                                  ".." + std::to_string(h);
+        // Right and bottom edges of fills are exclusive; lines paint both ends.
+        for (const std::string& line : dc.log) {
+          int v[4];
+          if (std::sscanf(line.c_str(), "FillRect %d,%d,%d,%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            EXPECT_TRUE(v[0] >= in && v[1] >= in && v[2] <= w && v[3] <= h) << line << ": " << where;
+          } else if (std::sscanf(line.c_str(), "LineTo %d,%d %d,%d", &v[0], &v[1], &v[2], &v[3]) == 4) {
+            for (int i = 0; i < 4; i += 2)
+              EXPECT_TRUE(v[i] >= in && v[i + 1] >= in && v[i] < w && v[i + 1] < h) << line << ": " << where;
+          } else if (line.rfind("Polyline", 0) == 0) {
+            std::istringstream points(line.substr(8));
+            for (std::string p; points >> p;) {
+              int x, y;
+              ASSERT_EQ(std::sscanf(p.c_str(), "%d,%d", &x, &y), 2) << line;
+              EXPECT_TRUE(x >= in && y >= in && x < w && y < h) << line << ": " << where;
+            }
+          }
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
