@@ -3,6 +3,7 @@
 
 #include "labeldoc/CLabelsDoc.h"
 #include "labelview/Guides.h"
+#include "TestLabel.h"
 #include "platform/testing/TempFolder.h"
 
 namespace kartello::labelview {
@@ -11,12 +12,7 @@ namespace {
 TEST(Guides, DropOnAPageOnlyAndWithinTheSlots) {
   testing::TempFolder folder;
   CLabelsDoc doc;
-  LabelType type;
-  type.width = 4;
-  type.height = 2;
-  type.across = 1;
-  type.down = 1;
-  ASSERT_EQ(doc.NewDocument(type, folder.path()), 0);
+  ASSERT_EQ(doc.NewDocument(TestLabel(4, 2), folder.path()), 0);
   const Rect page = doc.currPage().pageSlots[0].rect;  // 288 × 144 in a 864 × 432 canvas
   ASSERT_EQ(page.left, 288);
   // On the pasteboard: nothing.

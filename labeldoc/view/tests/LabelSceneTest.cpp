@@ -5,6 +5,7 @@
 #include "labeldoc/CLabelsDoc.h"
 #include "labelview/Guides.h"
 #include "labelview/LabelScene.h"
+#include "TestLabel.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/draw/RecordingContext.h"
 
@@ -15,13 +16,7 @@ using kartello::testing::RecordingContext;
 
 struct Fixture {
   explicit Fixture(double corner = 0) {
-    LabelType type;
-    type.width = 4;
-    type.height = 2;
-    type.across = 1;
-    type.down = 1;
-    type.corner = corner;
-    EXPECT_EQ(doc.NewDocument(type, folder.path()), 0);
+    EXPECT_EQ(doc.NewDocument(TestLabel(4, 2, corner), folder.path()), 0);
     page = doc.currPage().pageSlots[0].rect;
     FrameObject* f = doc.NewFrame(kRectangleFrame);
     FrameBox b;
@@ -86,9 +81,9 @@ TEST(LabelScene, GeometryAtTwoHundredPercentScrolled) {
   EXPECT_EQ(dc.Calls("FillRect")[0], "FillRect 0,0,400,300");
   EXPECT_EQ(dc.Calls("Rectangle")[0], "Rectangle -500,-200,1228,664");
   // Page 288,144 .. 576,288 points, outlined 2 pixels wide, shadowed below and right.
-  EXPECT_EQ(dc.Calls("Rectangle")[1], "Rectangle 76,88,652,376");
-  EXPECT_EQ(dc.Calls("LineTo")[0], "LineTo 77,377 653,377");
-  EXPECT_EQ(dc.Calls("LineTo")[1], "LineTo 653,89 653,377");
+  EXPECT_EQ(dc.Calls("Rectangle")[1], "Rectangle 74,86,654,378");
+  EXPECT_EQ(dc.Calls("LineTo")[0], "LineTo 77,378 654,378");
+  EXPECT_EQ(dc.Calls("LineTo")[1], "LineTo 654,89 654,378");
   // The vertical guide at 72 points from the page's left, from its top to its bottom.
   EXPECT_EQ(dc.Calls("LineTo")[2], "LineTo 220,88 220,375");
 }

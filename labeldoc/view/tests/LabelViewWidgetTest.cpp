@@ -14,6 +14,7 @@
 #include "LabelViewPanel.h"
 #include "ZoomDialog.h"
 #include "labelview/Guides.h"
+#include "TestLabel.h"
 #include "platform/testing/TempFolder.h"
 
 namespace kartello::labelview {
@@ -30,13 +31,7 @@ QApplication& App() {
 struct Window {
   Window() {
     App();
-    LabelType type;
-    type.width = 4;
-    type.height = 2;
-    type.across = 1;
-    type.down = 1;
-    type.units = kUnitInches;
-    EXPECT_EQ(doc.NewDocument(type, folder.path()), 0);
+    EXPECT_EQ(doc.NewDocument(TestLabel(4, 2), folder.path()), 0);
     FrameObject* f = doc.NewFrame(kRectangleFrame);
     const Rect page = doc.currPage().pageSlots[0].rect;
     FrameBox b;
@@ -148,7 +143,9 @@ TEST(LabelViewWidget, PaintsThePageAndFramesAndSetsTheRulerOrigin) {
     auto at = [&](int px, int py) { return QColor(image.pixel(px * k - s.x, py * k - s.y)); };
     // Inside the red frame, and the page's outline at its top edge.
     EXPECT_EQ(at(page.left + 60, page.top + 50), QColor(255, 0, 0)) << zoom;
-    EXPECT_EQ(at(page.left + 150, page.top), QColor(0, 0, 0)) << zoom;
+    EXPECT_EQ(QColor(image.pixel((page.left + 150) * k - s.x, page.top * k - 1 - s.y)), QColor(0, 0, 0)) << zoom;
+    // The nonprinting margin of 5 points is grey inside the page's edge.
+    EXPECT_EQ(at(page.left + 150, page.top + 2), QColor(192, 192, 192)) << zoom;
     EXPECT_EQ(at(page.left + 150, page.top + 70), QColor(255, 255, 255)) << zoom;
     // Rulers number inches from the page's corner.
     EXPECT_EQ(w.panel->horizontalRuler()->origin(), page.left);

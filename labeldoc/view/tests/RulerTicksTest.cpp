@@ -61,7 +61,7 @@ TEST(RulerTicks, NegativeSideNumbersTheDistance) {
   ASSERT_EQ(cm.size(), 35u);  // -17 .. 17
   for (std::size_t i = 0; i < cm.size(); ++i) {
     EXPECT_EQ(cm[i].number, static_cast<int>(i) - 17);
-    EXPECT_NEAR(cm[i].pixel, 500 + cm[i].number * 28.3465, 1.0);
+    EXPECT_NEAR(cm[i].pixel, 500 + cm[i].number * GetMeasureUnit(kUnitCentimeters).pointsPerUnit, 1.0);
   }
   EXPECT_EQ(RulerNumber(-24.99999), -25);
   EXPECT_EQ(RulerNumber(24.99999), 25);

@@ -62,16 +62,18 @@ void DrawCanvasAndPages(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOptio
     if (rounded) {
       dc.StrokePath(PageShape(r, corner, s));
     } else {
-      dc.Rectangle(r);
-      dc.MoveTo({r.left + 1, r.bottom + 1});  // shadow along the bottom
-      dc.LineTo({r.right + 1, r.bottom + 1});
+      // The outline lies just outside the page so that nothing drawn on the
+      // page covers it.
+      dc.Rectangle({r.left - 2, r.top - 2, r.right + 2, r.bottom + 2});
+      dc.MoveTo({r.left + 1, r.bottom + 2});  // shadow along the bottom
+      dc.LineTo({r.right + 2, r.bottom + 2});
     }
     last = r;
     any = true;
   }
   if (any && !rounded) {  // and along the right edge of the last page
-    dc.MoveTo({last.right + 1, last.top + 1});
-    dc.LineTo({last.right + 1, last.bottom + 1});
+    dc.MoveTo({last.right + 2, last.top + 1});
+    dc.LineTo({last.right + 2, last.bottom + 2});
   }
 }
 
