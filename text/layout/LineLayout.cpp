@@ -385,6 +385,28 @@ FrameLines LineLayout::LayoutFrame(const text::LayoutFrame& frame, TextPosition 
   return fl;
 }
 
+bool LineLayout::Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit) {
+  int edited = -1;
+  for (std::size_t i = 0; i < lines.lines.size(); ++i) {
+    const LineRecord& l = lines.lines[i];
+    if (l.paragraph == edit.paragraph && edit.offset >= l.start && edit.offset <= l.start + l.count) {
+      edited = static_cast<int>(i);
+      if (edit.offset < l.start + l.count) break;
+    }
+  }
+  FrameLines fresh = LayoutFrame(frame, lines.start);
+  bool moved = edited < 0 || fresh.next != lines.next || fresh.lines.size() != lines.lines.size();
+  for (std::size_t i = static_cast<std::size_t>(std::max(edited + 1, 0)); !moved && i < fresh.lines.size(); ++i) {
+    const LineRecord& a = fresh.lines[i];
+    const LineRecord& b = lines.lines[i];
+    // Starts inside the edited paragraph shift with the edit itself.
+    moved = a.paragraph != b.paragraph || a.top != b.top || a.bottom != b.bottom ||
+            (a.paragraph != edit.paragraph && a.start != b.start);
+  }
+  lines = std::move(fresh);
+  return moved;
+}
+
 std::vector<FrameLines> LineLayout::LayoutChain(const std::vector<text::LayoutFrame>& frames) {
   std::vector<FrameLines> out;
   TextPosition pos;

@@ -103,6 +103,10 @@ class LineLayout {
 
   // Lays out one frame from `from` to the bottom of its text area.
   FrameLines LayoutFrame(const text::LayoutFrame& frame, TextPosition from);
+  // After an edit at (paragraph, offset) of a laid-out frame: rebuilds its
+  // lines and says whether the lines after the edited one moved (then the
+  // following frames of the chain need laying out again).
+  bool Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit);
   // Lays out a chain, each frame continuing where the one before stopped.
   std::vector<FrameLines> LayoutChain(const std::vector<text::LayoutFrame>& frames);
 

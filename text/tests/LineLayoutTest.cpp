@@ -273,6 +273,22 @@ TEST_F(LayoutTest, ChainsAndOverflow) {
   EXPECT_TRUE(dc.Calls("Ellipse").empty());
 }
 
+TEST_F(LayoutTest, RelayoutTellsWhetherLaterLinesMoved) {
+  paras = {Para("aaaa bbbb cccc"), Para("dd")};
+  LayoutFrame frame = Area(0, 0, 60, 200);
+  FrameLines fl = Lay(frame);
+  ASSERT_EQ(fl.lines.size(), 3u);
+  // A letter more on the first line: the lines after it stay.
+  ASSERT_EQ(InsertText(paras[0], 0, "a"), 0);
+  LineLayout layout(paras, styles, fonts, prefs);
+  EXPECT_FALSE(layout.Relayout(fl, frame, {0, 0}));
+  EXPECT_EQ(Texts(fl)[0], "aaaaa bbbb ");
+  // Enough to push a word down: the paragraph needs another line.
+  ASSERT_EQ(InsertText(paras[0], 0, "xxxxxxxx "), 0);
+  EXPECT_TRUE(layout.Relayout(fl, frame, {0, 0}));
+  EXPECT_EQ(fl.lines.size(), 4u);
+}
+
 TEST_F(LayoutTest, Runaround) {
   paras = {Para("aaaa bbbb cccc dddd")};
   LineLayout layout(paras, styles, fonts, prefs);
