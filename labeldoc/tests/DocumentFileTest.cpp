@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <cstring>
 #include <fstream>
@@ -101,6 +102,7 @@ TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
   std::string path = dir.File("fresh.lbl");
   ASSERT_TRUE(SaveDocument(doc, path));
   auto b = ReadBytes(path);
+  if (const char* seeds = std::getenv("KARTELLO_WRITE_SEEDS")) WriteBytes(std::string(seeds) + "/fresh.lbl", b);
   ASSERT_EQ(b.size(), 2820u);  // 2000 + 48 + 576 + 4 + (4 + 188)
   le::Reader r(b);
   // Header, from the table.
@@ -187,6 +189,8 @@ TEST_F(DocumentFile, SaveOpenSaveGivesIdenticalBytes) {
   EXPECT_EQ(opened.Chain(t2).size(), 2u);
   ASSERT_TRUE(SaveDocument(opened, second));
   EXPECT_EQ(FirstDifference(ReadBytes(first), ReadBytes(second)), -1);
+  // KARTELLO_WRITE_SEEDS=folder keeps this document as a seed for the reader's fuzz target.
+  if (const char* seeds = std::getenv("KARTELLO_WRITE_SEEDS")) WriteBytes(std::string(seeds) + "/every-kind.lbl", ReadBytes(first));
   // The paragraph was stored with its used bytes only.
   auto bytes = ReadBytes(first);
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0xEE), 0);
