@@ -412,3 +412,29 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
 
 }  // namespace
 }  // namespace kartello::text
+
+#include "layout/TextArea.h"
+
+namespace kartello::text {
+namespace {
+
+TEST(TextArea, InsetThenLineWidth) {
+  struct Case { std::int32_t x, y, w, h; int inset, line; std::uint8_t sides; LRect area; };
+  const Case cases[] = {
+      {10, 20, 100, 50, 3, 0, 255, {13, 23, 107, 67}},
+      {10, 20, 100, 50, 3, 2, 255, {15, 25, 105, 65}},
+      {10, 20, 100, 50, 3, 2, 8 | 1, {15, 25, 107, 67}},  // top and left only
+      {110, 70, -100, -50, 3, 0, 255, {13, 23, 107, 67}}, // a box drawn backwards
+      {0, 0, 10, 100, 40, 0, 255, {5, 5, 5, 95}},          // inset at most half the width
+      {0, 0, 10, 10, 0, 30, 1, {10, 0, 10, 10}},           // one side never crosses the other
+  };
+  for (const Case& c : cases) {
+    LRect r = TextArea(c.x, c.y, c.w, c.h, c.inset, c.line, c.sides);
+    EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom),
+              std::tie(c.area.left, c.area.top, c.area.right, c.area.bottom))
+        << c.x << " " << c.w << " " << c.inset << " " << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace kartello::text
