@@ -408,6 +408,36 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   // The gap 16..50 holds 11 dots of 3 points: 33, right-aligned on the stop.
   EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 10,32 \"a\"", "TextOut 17,32 \"...........\"",
                                                              "TextOut 50,32 \"b\""}));
+
+  // Small capitals: capitals at 85 % of the size; superscript raises the
+  // baseline by 70 % of the size and the line's ascent with it.
+  paras = {Para("ab cd")};
+  CharAttributes caps;
+  caps.Set(kRunSmallCaps, 1);
+  ApplyToRuns(paras[0].runs, 0, 2, kRunSmallCaps, caps);
+  CharAttributes sup;
+  sup.Set(kRunVertical, -1);
+  ApplyToRuns(paras[0].runs, 3, 5, kRunVertical, sup);
+  LineLayout styled(paras, styles, fonts, prefs);
+  LayoutFrame at0 = Area(0, 0, 100, 100);
+  fl = styled.LayoutFrame(at0, {});
+  ASSERT_EQ(fl.lines.size(), 1u);
+  EXPECT_EQ(fl.lines[0].ascent, 20);
+  dc = kartello::testing::RecordingContext{};
+  styled.DrawLines(dc, fl, at0, 0, -1, false);
+  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 0,20 \"AB\"", "TextOut 10,20 \" \"",
+                                                             "TextOut 13,12 \"cd\""}));
+  EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 10 400");
+
+  // A hyphenated line ends in '-'.
+  prefs.hyphenation = true;
+  paras = {Para("the hyphenation")};
+  LineLayout hyphenated(paras, styles, fonts, prefs);
+  LayoutFrame narrow = Area(0, 0, 64, 100);
+  fl = hyphenated.LayoutFrame(narrow, {});
+  dc = kartello::testing::RecordingContext{};
+  hyphenated.DrawLines(dc, fl, narrow, 0, 0, false);
+  EXPECT_EQ(dc.Calls("TextOut").back(), "TextOut 57,12 \"-\"");
 }
 
 }  // namespace
