@@ -5,6 +5,7 @@
 
 #include "engine/LittleEndian.h"
 #include "storage/Fields.h"
+#include "storage/FontReplacement.h"
 #include "storage/FontTable.h"
 #include "storage/ParagraphBlock.h"
 
@@ -252,6 +253,35 @@ TEST(FontTable, MissingFontsGetReplacements) {
   EXPECT_TRUE(t.replacements().empty());
   EXPECT_EQ(t.fonts().at(1).record.face, "Liberation Sans");
   EXPECT_FALSE(t.fonts().at(1).replaced);
+}
+
+TEST(FontTable, ReplacementDialogWorksOnACopy) {
+  std::vector<InstalledFont> installed = {{"Arial", 34, kFontTrueType, 1}, {"Liberation Sans", 34, kFontTrueType, 0},
+                                          {"DejaVu Serif", 18, kFontTrueType, 0}};
+  FontTable doc = FontTable::ForNewDocument(installed);
+  doc.IdFor(FontRecord{4, 0, 18, "Gone Roman"});
+  doc.IdFor(FontRecord{4, 0, 34, "Gone Sans"});
+  ScriptedMatcher m;
+  ASSERT_EQ(doc.FindReplacements(installed, m), 2);
+
+  FontReplacementSession s(doc, installed);
+  EXPECT_EQ(s.ReplacedIds(), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(s.CurrentReplacement(1), 1);  // what the system selected is listed
+  s.Choose(1, 2);
+  EXPECT_EQ(s.CurrentReplacement(1), 2);
+  s.Choose(0, 1);  // Arial is not replaced: nothing to choose
+  EXPECT_TRUE(s.working().replacements().count(0) == 0);
+  s.MakePermanent(2);
+  EXPECT_EQ(s.ReplacedIds(), (std::vector<std::int32_t>{1}));
+  EXPECT_TRUE(s.HasReplacedFonts());
+  s.MakePermanent(1);
+  EXPECT_FALSE(s.HasReplacedFonts());
+  // Cancel: the document keeps its maps.
+  EXPECT_EQ(doc.replacements().size(), 2u);
+  s.ApplyTo(doc);
+  EXPECT_TRUE(doc.replacements().empty());
+  EXPECT_EQ(doc.Resolve(1).face, "DejaVu Serif");
+  EXPECT_EQ(doc.fonts().at(2).record.face, "Liberation Sans");
 }
 
 }  // namespace
