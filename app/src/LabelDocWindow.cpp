@@ -1,7 +1,15 @@
 #include "LabelDocWindow.h"
 
-#include <QPainter>
-#include <QPainterPath>
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QVBoxLayout>
+#include <cstdlib>
+
+#include "CLabelsView.h"
+#include "LabelViewPanel.h"
+#include "labelview/ShapeSampler.h"
+#include "labelview/ZovDocPref.h"
 
 namespace kartello::app {
 
@@ -9,28 +17,59 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
     : QWidget(parent), doc_(std::move(doc)) {
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
+  // A page of sample shapes, for looking at the drawing (KARTELLO_SHAPE_SAMPLER=1).
+  const char* sampler = std::getenv("KARTELLO_SHAPE_SAMPLER");
+  if (sampler && sampler[0] == '1' && doc_->state() == CLabelsDoc::kCreated)
+    labelview::BuildShapeSampler(*doc_);
+  panel_ = new labelview::LabelViewPanel(doc_.get(), this);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(panel_);
+  setFocusProxy(panel_->view());
 }
 
-QSize LabelDocWindow::sizeHint() const {
-  return QSize(doc_->layout().canvasWidth, doc_->layout().canvasHeight);
+LabelDocWindow::~LabelDocWindow() {
+  // The panel refers to the document: it goes first.
+  delete panel_;
+  panel_ = nullptr;
 }
 
-void LabelDocWindow::paintEvent(QPaintEvent*) {
-  QPainter p(this);
-  p.fillRect(rect(), QColor(200, 200, 200));
-  const DocLayout& d = doc_->layout();
-  // Centre the canvas in the window; points are pixels at 100 %.
-  QPoint origin((width() - d.canvasWidth) / 2, (height() - d.canvasHeight) / 2);
-  Rect page = doc_->currPage().pageSlots[0].rect;
-  QRectF pageRect(origin.x() + page.left, origin.y() + page.top, page.right - page.left, page.bottom - page.top);
-  double radius = doc_->labelType().corner * 72.0;
-  QPainterPath outline;
-  outline.addRoundedRect(pageRect, radius, radius);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillPath(outline.translated(4, 4), QColor(90, 90, 90));  // shadow
-  p.fillPath(outline, Qt::white);
-  p.setPen(QColor(60, 60, 60));
-  p.drawPath(outline);
+labelview::CLabelsView* LabelDocWindow::view() const { return panel_->view(); }
+
+QSize LabelDocWindow::sizeHint() const { return {640, 480}; }
+
+void LabelDocWindow::SetDocumentPath(const std::string& path) {
+  path_ = path;
+  labelview::DocViewState state;
+  if (labelview::LoadDocViewState(labelview::DocPrefFilePath(), path, state) != 0 || state.noRecord) return;
+  // The stored rectangle, fitted into the main window's client area.
+  auto* child = qobject_cast<QMdiSubWindow*>(parentWidget());
+  QWidget* area = child ? child->mdiArea() : nullptr;
+  if (child && area && !child->isMaximized()) {
+    QRect r(QPoint(state.window[0], state.window[1]), QPoint(state.window[2] - 1, state.window[3] - 1));
+    const QRect client = area->rect();
+    r.setWidth(std::min(r.width(), client.width()));
+    r.setHeight(std::min(r.height(), client.height()));
+    if (r.right() > client.right()) r.moveRight(client.right());
+    if (r.bottom() > client.bottom()) r.moveBottom(client.bottom());
+    if (r.left() < 0) r.moveLeft(0);
+    if (r.top() < 0) r.moveTop(0);
+    if (r.width() > 0 && r.height() > 0) child->setGeometry(r);
+  }
+  view()->ApplyState(state);
+}
+
+void LabelDocWindow::closeEvent(QCloseEvent* event) {
+  if (!path_.empty()) {
+    labelview::DocViewState state = view()->CaptureState(path_);
+    const QRect r = parentWidget() ? parentWidget()->geometry() : geometry();
+    state.window[0] = r.left();
+    state.window[1] = r.top();
+    state.window[2] = r.right() + 1;
+    state.window[3] = r.bottom() + 1;
+    labelview::StoreDocViewState(labelview::DocPrefFilePath(), state);
+  }
+  event->accept();
 }
 
 }  // namespace kartello::app
