@@ -328,7 +328,12 @@ BarcodeGeometry LayoutBarcode(const BarcodeSpec& original, int zoomNum, int zoom
   const BarcodeSpec spec = ClampBarcodeSpec(original);
   BarcodeGeometry g;
   Dims d;
-  d.s = (zoomNum > 0 && zoomDen > 0) ? static_cast<double>(zoomNum) / zoomDen : 1.0;
+  // Zoom ratios are 16-bit values: larger parts are damage, held at the
+  // largest so that sizes stay within int.
+  constexpr int kMaxZoomPart = 32767;
+  d.s = (zoomNum > 0 && zoomDen > 0)
+            ? static_cast<double>(std::min(zoomNum, kMaxZoomPart)) / std::min(zoomDen, kMaxZoomPart)
+            : 1.0;
   d.bar = (spec.barWidth + spec.widthAdjust) * kPointsPerMil * d.s;
   d.space = (spec.spaceWidth - spec.widthAdjust) * kPointsPerMil * d.s;
   d.bs = d.bar + d.space;

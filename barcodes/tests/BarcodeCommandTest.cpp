@@ -133,6 +133,9 @@ TEST_F(BarcodeCommand, ReportsAndExitStatus) {
     const std::string& text = c.status == 0 || c.status == 2 ? r.out : r.err;
     EXPECT_NE(text.find(c.says), std::string::npos) << where << "\n" << text;
     EXPECT_EQ(Exists(file), c.status == 0 || c.status == 2) << where;
+    if (c.status == 0) {
+      EXPECT_EQ(r.err, "") << where;  // Qt's notes stay out of it
+    }
     if (c.status == 2) {
       EXPECT_NE(r.err.find("the placeholder was drawn"), std::string::npos) << r.err;
     }

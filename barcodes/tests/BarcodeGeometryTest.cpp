@@ -289,6 +289,14 @@ TEST(BarcodeGeometry, AbsurdValuesStayBounded) {
     EXPECT_GE(g.bounds[3], g.bounds[1]);
     for (const BarRect& b : g.bars) EXPECT_GT(b.width, 0);
   }
+  // Zoom parts beyond 16 bits are held at 32767, not overflowed.
+  s = Spec(kCode39, "A");
+  for (auto [num, den] : {std::pair{std::numeric_limits<int>::max(), 1}, {1, std::numeric_limits<int>::max()}}) {
+    BarcodeGeometry huge = LayoutBarcode(s, num, den, font);
+    BarcodeGeometry held = LayoutBarcode(s, std::min(num, 32767), std::min(den, 32767), font);
+    EXPECT_EQ(huge.bounds, held.bounds) << num << "/" << den;
+    EXPECT_EQ(huge.textSize, held.textSize) << num << "/" << den;
+  }
   s = Spec(kHorBars, "");
   s.barHeight = 1e308;
   BarcodeGeometry g = LayoutBarcode(s, 1, 1, font);

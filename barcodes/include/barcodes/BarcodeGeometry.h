@@ -63,7 +63,12 @@ struct BarcodeGeometry {
 };
 
 // Lays out spec (clamped first) at the zoom num / den. A zoom with a
-// denominator or numerator of 0 or less draws at 1:1.
+// denominator or numerator of 0 or less draws at 1:1; parts above 32767
+// count as 32767.
+//
+// The bounds are about the symbol's top-left corner, which the drawing
+// stage puts one quiet margin in from the origin: the box a frame takes
+// begins at the origin and is bounds' width by height.
 BarcodeGeometry LayoutBarcode(const BarcodeSpec& spec, int zoomNum, int zoomDen, TextMetrics& metrics);
 
 // The human-readable size: start at size, at most half the bar height, and

@@ -34,8 +34,9 @@ class ContextTextMetrics : public TextMetrics {
 bool DrawBarcode(draw::DrawContext& dc, const BarcodeSpec& spec, int zoomNum, int zoomDen,
                  draw::Color textColor = draw::kBlack);
 
-// The bounding rectangle relative to the origin, quiet margins included;
-// also stored in spec.bounds.
+// The bounding rectangle, quiet margins included, about the symbol's
+// corner (see LayoutBarcode): its width and height are the box the barcode
+// covers from the origin. Also stored in spec.bounds.
 draw::Rect BarcodeBounds(draw::DrawContext& dc, BarcodeSpec& spec, int zoomNum, int zoomDen);
 
 }  // namespace kartello::barcode

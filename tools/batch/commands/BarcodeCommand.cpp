@@ -74,10 +74,17 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
   return kExitOk;
 }
 
+// Standard error is for our one-line reports: Qt's notes about the
+// session it runs in (no runtime folder, no D-Bus) are left out.
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 // Fonts and painting need an application object; the offscreen platform
 // spares us a display.
 std::unique_ptr<QGuiApplication> EnsureApplication() {
   if (QGuiApplication::instance()) return nullptr;
+  qInstallMessageHandler(QuietQt);
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
