@@ -16,6 +16,8 @@ packages=(
   xvfb xauth imagemagick
   # independent checkers used by the tests
   zint libzint-dev zbar-tools poppler-utils python3 python3-vobject python3-ldap
+  # the address database benchmark's side-by-side reference
+  sqlite3
   # label stock definitions the shipped catalogue is built from
   glabels-data
 )

@@ -23,12 +23,17 @@ struct BatchCommand {
   const char* summary;  // one line for the command list
   const char* usage;    // full --help text
   int (*run)(const std::vector<std::string>& args);  // args after the command name
+  // Two commands may share a name when each takes files of its own kind:
+  // the one whose extension (".lbl", ".dbl") an argument has runs.
+  const char* extension = nullptr;
 };
 
 // Called from a static object in each command's file.
 bool RegisterCommand(const BatchCommand& command);
 const std::vector<BatchCommand>& Commands();
 
+// True when path ends with extension (case ignored).
+bool HasExtension(const std::string& path, const char* extension);
 // True when args holds --help or -h.
 bool WantsHelp(const std::vector<std::string>& args);
 // Prints "kartello-batch NAME: message" on stderr and returns code.

@@ -1,3 +1,4 @@
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +28,15 @@ bool RegisterCommand(const BatchCommand& command) {
 
 const std::vector<BatchCommand>& Commands() { return Registry(); }
 
+bool HasExtension(const std::string& path, const char* extension) {
+  std::size_t n = std::strlen(extension);
+  if (path.size() < n) return false;
+  for (std::size_t i = 0; i < n; ++i)
+    if (std::tolower(static_cast<unsigned char>(path[path.size() - n + i])) != std::tolower(static_cast<unsigned char>(extension[i])))
+      return false;
+  return true;
+}
+
 bool WantsHelp(const std::vector<std::string>& args) {
   for (const auto& a : args)
     if (a == "--help" || a == "-h") return true;
@@ -47,15 +57,26 @@ int main(int argc, char* argv[]) {
     return argc < 2 ? kExitUsage : kExitOk;
   }
   std::vector<std::string> args(argv + 2, argv + argc);
-  for (const auto& c : Commands()) {
-    if (std::strcmp(c.name, argv[1]) != 0) continue;
-    if (WantsHelp(args)) {
-      std::fputs(c.usage, stdout);
-      return kExitOk;
-    }
-    return c.run(args);
+  std::vector<const BatchCommand*> named;
+  for (const auto& c : Commands())
+    if (std::strcmp(c.name, argv[1]) == 0) named.push_back(&c);
+  if (named.empty()) {
+    std::fprintf(stderr, "kartello-batch: unknown command '%s'\n", argv[1]);
+    PrintCommandList(stderr);
+    return kExitUsage;
   }
-  std::fprintf(stderr, "kartello-batch: unknown command '%s'\n", argv[1]);
-  PrintCommandList(stderr);
+  if (WantsHelp(args)) {
+    for (const BatchCommand* c : named) std::fputs(c->usage, stdout);
+    return kExitOk;
+  }
+  if (named.size() == 1) return named[0]->run(args);
+  for (const BatchCommand* c : named)
+    for (const auto& a : args)
+      if (c->extension && HasExtension(a, c->extension)) return c->run(args);
+  for (const BatchCommand* c : named)
+    if (!c->extension) return c->run(args);  // the one that takes every other kind
+  std::fprintf(stderr, "kartello-batch %s: which kind of file? give one ending in", argv[1]);
+  for (const BatchCommand* c : named) std::fprintf(stderr, " %s", c->extension ? c->extension : "");
+  std::fprintf(stderr, "\n");
   return kExitUsage;
 }

@@ -1,0 +1,140 @@
+// kartello-batch render: one page of a label document drawn into a PNG with
+// the frame drawing of the window and the printer, without the screen's
+// marks (selection, guides, nonprinting areas). Only built with the Qt
+// backends (KARTELLO_GUI); without them there is nothing to paint a PNG.
+#if __has_include("platform/qt/draw/QtDraw.h")
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "../BatchCommand.h"
+#include "labeldoc/DocumentFile.h"
+#include "platform/Messages.h"
+#include "platform/qt/draw/QtDraw.h"
+#include "render/FrameDraw.h"
+
+namespace kartello::batch {
+namespace {
+
+constexpr const char* kName = "render";
+constexpr const char* kUsage = "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png";
+
+// What the engine would show in a box, for one line on stderr.
+class CollectedMessages : public MessageService {
+ public:
+  CollectedMessages() : previous_(SetMessageService(this)) {}
+  ~CollectedMessages() override { SetMessageService(previous_); }
+  int Show(MessageKind, const std::string&, const std::string& text) override {
+    if (!last.empty()) last += "; ";
+    for (char c : text) last += c == '\n' ? ' ' : c;
+    return 1;
+  }
+  void Beep(BeepKind) override {}
+  std::string last;
+
+ private:
+  MessageService* previous_;
+};
+
+void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+std::unique_ptr<QGuiApplication> EnsureApplication() {
+  if (QGuiApplication::instance()) return nullptr;
+  qInstallMessageHandler(QuietQt);
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "kartello-batch";
+  static char* argv[] = {name, nullptr};
+  return std::make_unique<QGuiApplication>(argc, argv);
+}
+
+bool ParseInt(const std::string& text, int low, int high, int* out) {
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || v < low || v > high) return false;
+  *out = static_cast<int>(v);
+  return true;
+}
+
+int RunRender(const std::vector<std::string>& args) {
+  std::string in, out;
+  int page = 0, zoom = 100;
+  bool havePage = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--page" && i + 1 < args.size()) {
+      if (!ParseInt(args[++i], -32768, 32767, &page)) return Fail(kName, kExitUsage, "--page takes a page number");
+      havePage = true;
+    } else if (a == "--zoom" && i + 1 < args.size()) {
+      if (!ParseInt(args[++i], 10, 400, &zoom)) return Fail(kName, kExitUsage, "--zoom takes a percentage from 10 to 400");
+    } else if (a == "-o" && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (in.empty() && a.rfind("-", 0) != 0) {
+      in = a;
+    } else {
+      return Fail(kName, kExitUsage, kUsage);
+    }
+  }
+  if (in.empty() || out.empty()) return Fail(kName, kExitUsage, kUsage);
+
+  std::unique_ptr<QGuiApplication> app = EnsureApplication();
+  CollectedMessages messages;
+  CLabelsDoc doc;
+  if (!OpenDocument(doc, in)) return Fail(kName, kExitBadInput, in + ": " + messages.last);
+  if (havePage) {
+    if (page < doc.FirstPageNumber() || page > doc.LastPageNumber())
+      return Fail(kName, kExitBadInput, in + ": there is no page " + std::to_string(page) + " (pages " +
+                                            std::to_string(doc.FirstPageNumber()) + " to " +
+                                            std::to_string(doc.LastPageNumber()) + ")");
+    if (page != doc.CurrentPageNumber()) doc.GoToPage(page);
+  }
+  if (!doc.currPage().Showing()) return Fail(kName, kExitBadInput, in + ": no page to draw");
+
+  const draw::Scale scale{zoom, 100};
+  const Rect r = doc.currPage().pageSlots[0].rect;
+  const int width = scale.ToDevice(r.right - r.left), height = scale.ToDevice(r.bottom - r.top);
+  qt::QtImageContext image(width, height);
+  if (image.image().isNull()) return Fail(kName, kExitCannotWrite, "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
+  image.SetOrigin({-scale.ToDevice(r.left), -scale.ToDevice(r.top)});
+  image.SetScale(scale);
+  render::DrawOptions options;
+  options.scale = scale;
+  options.selection = false;
+  int drawn = 0;
+  for (FrameObject* f : doc.currPage().displayList.frames()) {
+    if (!render::ShouldDraw(*f, options)) continue;
+    render::DrawFrame(*f, image, doc.colors(), options);
+    ++drawn;
+  }
+  if (image.SavePng(QString::fromLocal8Bit(out.c_str())) != 0)
+    return Fail(kName, kExitCannotWrite, out + ": cannot write the image");
+  std::printf("output: %s\npage: %d\nzoom: %d\nsize: %d x %d\nframes: %d\n", out.c_str(),
+              doc.CurrentPageNumber(), zoom, image.image().width(), image.image().height(), drawn);
+  return kExitOk;
+}
+
+const bool registered = RegisterCommand(
+    {kName, "draw one page of a label document into a PNG image",
+     "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png\n"
+     "\n"
+     "Draws the frames of one page (the page the document was saved on unless\n"
+     "--page says otherwise) as the window and the printer draw them, without\n"
+     "selection marks, guides or nonprinting areas, into a PNG image the size\n"
+     "of the label at the zoom.\n"
+     "  --page N          the page number\n"
+     "  --zoom PERCENT    10 to 400 (default 100: one pixel per point)\n"
+     "  -o OUT.png        the image to write\n"
+     "Prints output, page, zoom, size (pixels) and the number of frames drawn.\n"
+     "The document is only read.\n",
+     RunRender, ".lbl"});
+
+}  // namespace
+}  // namespace kartello::batch
+
+#endif
