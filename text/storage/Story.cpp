@@ -388,4 +388,19 @@ int Story::RefreshFields(std::size_t from, const FieldSource& source) {
   return code;
 }
 
+int Story::Paragraphs(std::vector<Paragraph>* out, const FieldSource* refresh) {
+  int count = ParagraphCount();
+  if (count <= 0) return kTextBadBlock;
+  out->clear();
+  out->reserve(static_cast<std::size_t>(count));
+  int keep = index_;
+  for (int i = 0; i < count; ++i) {
+    if (int code = Select(i)) return code;
+    // A field that cannot grow keeps its old text; layout goes on.
+    if (refresh) RefreshFields(0, *refresh);
+    out->push_back(para_);
+  }
+  return keep >= 0 ? Select(keep) : 0;
+}
+
 }  // namespace kartello::text

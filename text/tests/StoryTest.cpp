@@ -173,6 +173,32 @@ TEST_F(StoryTest, GrowthPathsRespectTheLimit) {
   EXPECT_EQ(s.paragraph().text.substr(0, 10), "[LastName]");
 }
 
+TEST_F(StoryTest, ParagraphsForLayoutAreRefreshed) {
+  std::uint16_t id = 0;
+  ASSERT_EQ(store.Create(&id), 0);
+  Fields f;
+  {
+    Story s(store, id, styles);
+    ASSERT_EQ(s.InsertBytes(0, "Page "), 0);
+    ASSERT_EQ(s.InsertPageNumber(5, kNumberArabic, f), 0);
+    ASSERT_EQ(s.InsertParagraphAfter(0, "To "), 0);
+    ASSERT_EQ(s.Select(1), 0);
+    ASSERT_EQ(s.InsertDatabaseField(3, 3, f), 0);
+  }
+  Story s(store, id, styles);
+  f.page = 12;
+  f.merged = true;
+  f.value = "Smith";
+  std::vector<Paragraph> ps;
+  ASSERT_EQ(s.Paragraphs(&ps, &f), 0);
+  ASSERT_EQ(ps.size(), 2u);
+  EXPECT_EQ(ps[0].text, "Page 12 \r");
+  EXPECT_EQ(ps[1].text, "To Smith\r");
+  // The refreshed text is what the story now holds.
+  ASSERT_EQ(s.Flush(), 0);
+  EXPECT_EQ(Text(id), "Page 12 \rTo Smith");
+}
+
 TEST_F(StoryTest, FieldsRefreshKeepingAttributes) {
   Paragraph p;
   p.text = "Dear \r";
