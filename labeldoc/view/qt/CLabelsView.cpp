@@ -204,7 +204,6 @@ void CLabelsView::paintEvent(QPaintEvent*) {
   o.client = ClientSize();
   o.showGuides = showGuides_;
   o.showNonprinting = showNonprinting_;
-  o.colors = &colors_;
   o.content = content_;
   DrawLabelScene(*doc_, dc, o);
   // Feedback of a guide or origin drag.

@@ -69,7 +69,7 @@ class CLabelsView : public QAbstractScrollArea {
   void SetSnapToGuides(bool on) { snap_ = on; }
   // A canvas point moved onto a nearby guide of its page while snapping is on.
   draw::Point Snap(draw::Point canvasPoint) const;
-  render::ColorTable& colors() { return colors_; }
+  render::ColorTable& colors() { return doc_->colors(); }
   void SetContentDrawer(render::ContentDrawer content) { content_ = std::move(content); }
 
   // --- rulers, guides and origin (driven by the rulers and the corner box) -----------
@@ -109,7 +109,6 @@ class CLabelsView : public QAbstractScrollArea {
   CLabelsDoc* doc_;
   CRuler* hRuler_ = nullptr;
   CRuler* vRuler_ = nullptr;
-  render::ColorTable colors_;
   render::ContentDrawer content_;
   Size range_;
   int autoscrollStep_ = 5;

@@ -18,9 +18,8 @@ draw::Rect ToPixels(const Rect& r, draw::Scale s) {
   return {s.ToDevice(r.left), s.ToDevice(r.top), s.ToDevice(r.right), s.ToDevice(r.bottom)};
 }
 
-const render::ColorTable& Colors(const SceneOptions& o) {
-  static const render::ColorTable defaults;
-  return o.colors ? *o.colors : defaults;
+const render::ColorTable& Colors(CLabelsDoc& doc, const SceneOptions& o) {
+  return o.colors ? *o.colors : doc.colors();
 }
 
 }  // namespace
@@ -129,7 +128,7 @@ void DrawLabelScene(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOptions& 
   fo.scale = ScaleOf(o.zoom);
   fo.thickenHairlines = o.showGuides;
   fo.content = o.content;
-  for (FrameObject* f : doc.currPage().displayList.frames()) render::DrawFrame(*f, dc, Colors(o), fo);
+  for (FrameObject* f : doc.currPage().displayList.frames()) render::DrawFrame(*f, dc, Colors(doc, o), fo);
   if (!guidesInBack) {
     DrawNonprintingAreas(doc, dc, o);
     DrawGuides(doc, dc, o);

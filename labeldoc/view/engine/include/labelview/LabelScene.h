@@ -18,7 +18,7 @@ struct SceneOptions {
   Size client;          // the area filled white first
   bool showGuides = true;
   bool showNonprinting = false;
-  const render::ColorTable* colors = nullptr;  // defaults when null
+  const render::ColorTable* colors = nullptr;  // the document's when null
   render::ContentDrawer content;               // text, bars, pictures
 };
 
