@@ -1,6 +1,7 @@
 #include "layout/LineLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "hyphenation/Hyphenation.h"
 
@@ -520,13 +521,33 @@ bool LineLayout::CaretPoint(const FrameLines& frame, const text::LayoutFrame& ar
 }
 
 void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const text::LayoutFrame& area, int first,
-                           int last, bool markOverflow, const ColorResolver& colors) const {
+                           int last, bool markOverflow, const ColorResolver& colors,
+                           const TextRotation& rotation) const {
   draw::Scale scale = dc.GetScale();
   if (!scale.IsValid()) scale = draw::Scale{};
   auto dev = [&](std::int32_t v) { return scale.ToDevice(v); };
+  const double degrees = std::isfinite(rotation.degrees) ? draw::NormalizeDegrees(rotation.degrees) : 0.0;
+  const bool turned = degrees != 0.0;
+  const double radians = degrees * 3.14159265358979323846 / 180.0;
+  const double cosA = std::cos(radians), sinA = std::sin(radians);
+  // A point of the unturned frame, in device units.
+  auto place = [&](std::int32_t x, std::int32_t y) {
+    if (!turned) return draw::Point{dev(x), dev(y)};
+    double dx = x - rotation.centre.x, dy = y - rotation.centre.y;
+    double rx = rotation.centre.x + dx * cosA + dy * sinA;
+    double ry = rotation.centre.y - dx * sinA + dy * cosA;
+    return draw::Point{dev(static_cast<std::int32_t>(std::lround(rx))), dev(static_cast<std::int32_t>(std::lround(ry)))};
+  };
   dc.Save();
-  draw::Rect clip{dev(area.area.left), dev(area.area.top), dev(area.area.right), dev(area.area.bottom)};
-  dc.IntersectClipRect(clip);
+  if (turned) {
+    draw::Point corners[4] = {place(area.area.left, area.area.top), place(area.area.right, area.area.top),
+                              place(area.area.right, area.area.bottom), place(area.area.left, area.area.bottom)};
+    draw::Path clip;
+    clip.AddPolygon(corners, 4);
+    dc.IntersectClip(clip);
+  } else {
+    dc.IntersectClipRect({dev(area.area.left), dev(area.area.top), dev(area.area.right), dev(area.area.bottom)});
+  }
   dc.SetBackgroundMode(draw::BackgroundMode::Transparent);
   dc.SetTextAlign(draw::kAlignLeft | draw::kAlignBaseline);
   int n = static_cast<int>(frame.lines.size());
@@ -549,7 +570,9 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
       }
       cs = StyleAt(line.paragraph, static_cast<std::size_t>(i));
       int size = MeasureSize(cs);
-      dc.SetFont(Spec(cs, dev(size)));
+      draw::FontSpec font = Spec(cs, dev(size));
+      font.angle = degrees;
+      dc.SetFont(font);
       dc.SetTextColor(colors ? colors(cs.color, cs.shade) : draw::kBlack);
       std::int32_t y = baseline - cs.shift;
       if (cs.vertical == -1) y -= cs.size * prefs_.superscript / 100;
@@ -562,7 +585,7 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
         if (leader != ' ' && lw > 0) {
           std::int32_t from = xs[static_cast<std::size_t>(k)], to = xs[static_cast<std::size_t>(k + 1)];
           int fit = (to - from) / lw;
-          if (fit > 0) dc.TextOut({dev(to - fit * lw), dev(y)}, std::string(static_cast<std::size_t>(fit), static_cast<char>(leader)));
+          if (fit > 0) dc.TextOut(place(to - fit * lw, y), std::string(static_cast<std::size_t>(fit), static_cast<char>(leader)));
         }
         ++k;
         continue;
@@ -593,20 +616,20 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
       }
       bool inside = xs[static_cast<std::size_t>(k)] >= area.area.left && xs[static_cast<std::size_t>(e)] <= area.area.right;
       if (plain && inside) {
-        dc.TextOut({dev(xs[static_cast<std::size_t>(k)]), dev(y)}, run);
+        dc.TextOut(place(xs[static_cast<std::size_t>(k)], y), run);
       } else {
         for (int q = k; q < e; ++q) {
           std::int32_t cx = xs[static_cast<std::size_t>(q)];
           std::int32_t w = CharWidth(cs, static_cast<unsigned char>(text[static_cast<std::size_t>(line.start + q)]));
           if (cx < area.area.left || cx + w > area.area.right) continue;
-          dc.TextOut({dev(cx), dev(y)}, std::string(1, run[static_cast<std::size_t>(q - k)]));
+          dc.TextOut(place(cx, y), std::string(1, run[static_cast<std::size_t>(q - k)]));
         }
       }
       k = e;
     }
-    if (line.hyphenated) dc.TextOut({dev(xs.back()), dev(baseline - cs.shift)}, "-");
+    if (line.hyphenated) dc.TextOut(place(xs.back(), baseline - cs.shift), "-");
   }
-  if (markOverflow && frame.overflow) {
+  if (markOverflow && frame.overflow && !turned) {
     std::int32_t r = dev(area.area.right), b = dev(area.area.bottom);
     dc.SetPen(draw::Pen{draw::kBlack, 1, draw::PenStyle::Solid});
     dc.SetBrush(draw::Brush::Solid(draw::kBlack));

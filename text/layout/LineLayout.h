@@ -93,6 +93,13 @@ struct HitResult {
   int offset = 0;
 };
 
+// A frame's turn: its lines are drawn turned by degrees (counter-clockwise)
+// about centre, in points.
+struct TextRotation {
+  double degrees = 0.0;
+  LPoint centre;
+};
+
 // Drawing colours: the document's colour table turns (colour, shade) into RGB.
 using ColorResolver = std::function<draw::Color(int color, int shade)>;
 
@@ -127,9 +134,11 @@ class LineLayout {
 
   // Draws lines [first, last] (all with -1) through dc, whose scale maps
   // points to device units; clipped to the text area. The overflow mark
-  // is drawn when the frame overflows and markOverflow is set.
+  // is drawn when the frame overflows and markOverflow is set, never for a
+  // turned frame.
   void DrawLines(draw::DrawContext& dc, const FrameLines& frame, const text::LayoutFrame& area, int first,
-                 int last, bool markOverflow, const ColorResolver& colors = {}) const;
+                 int last, bool markOverflow, const ColorResolver& colors = {},
+                 const TextRotation& rotation = {}) const;
 
   // The free horizontal span for a band (exposed for tests).
   bool FreeSpan(const text::LayoutFrame& frame, std::int32_t left, std::int32_t right, std::int32_t y,

@@ -438,6 +438,20 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   dc = kartello::testing::RecordingContext{};
   hyphenated.DrawLines(dc, fl, narrow, 0, 0, false);
   EXPECT_EQ(dc.Calls("TextOut").back(), "TextOut 57,12 \"-\"");
+
+  // A turned frame: positions turn about the centre, fonts take the angle,
+  // the clip is the turned text area and no overflow mark is drawn.
+  paras = {Para("ab")};
+  LineLayout turned(paras, styles, fonts, prefs);
+  LayoutFrame box = Area(0, 0, 40, 20);
+  fl = turned.LayoutFrame(box, {});
+  fl.overflow = true;
+  dc = kartello::testing::RecordingContext{};
+  turned.DrawLines(dc, fl, box, 0, -1, true, {}, TextRotation{90.0, LPoint{20, 10}});
+  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 22,30 \"ab\""}));
+  EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 12 400 angle 90");
+  EXPECT_EQ(dc.Calls("ClipPath"), (std::vector<std::string>{"ClipPath alt M 10,30 L 10,-10 L 30,-10 L 30,30 Z"}));
+  EXPECT_TRUE(dc.Calls("Ellipse").empty());
 }
 
 }  // namespace
