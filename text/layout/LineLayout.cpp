@@ -386,7 +386,8 @@ FrameLines LineLayout::LayoutFrame(const text::LayoutFrame& frame, TextPosition 
   return fl;
 }
 
-bool LineLayout::Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit) {
+bool LineLayout::Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit, int delta) {
+  const int paragraphCount = static_cast<int>(paragraphs_.size());
   int edited = -1;
   for (std::size_t i = 0; i < lines.lines.size(); ++i) {
     const LineRecord& l = lines.lines[i];
@@ -395,17 +396,76 @@ bool LineLayout::Relayout(FrameLines& lines, const text::LayoutFrame& frame, Tex
       if (edit.offset < l.start + l.count) break;
     }
   }
-  FrameLines fresh = LayoutFrame(frame, lines.start);
-  bool moved = edited < 0 || fresh.next != lines.next || fresh.lines.size() != lines.lines.size();
-  for (std::size_t i = static_cast<std::size_t>(std::max(edited + 1, 0)); !moved && i < fresh.lines.size(); ++i) {
-    const LineRecord& a = fresh.lines[i];
-    const LineRecord& b = lines.lines[i];
-    // Starts inside the edited paragraph shift with the edit itself.
-    moved = a.paragraph != b.paragraph || a.top != b.top || a.bottom != b.bottom ||
-            (a.paragraph != edit.paragraph && a.start != b.start);
+  auto full = [&] {
+    FrameLines fresh = LayoutFrame(frame, lines.start);
+    bool moved = fresh.next != lines.next || fresh.lines.size() != lines.lines.size();
+    for (std::size_t i = static_cast<std::size_t>(std::max(edited + 1, 0)); !moved && i < fresh.lines.size(); ++i) {
+      const LineRecord& a = fresh.lines[i];
+      const LineRecord& b = lines.lines[i];
+      // Starts inside the edited paragraph shift with the edit itself.
+      moved = a.paragraph != b.paragraph || a.top != b.top || a.bottom != b.bottom ||
+              (a.paragraph != edit.paragraph && a.start != b.start);
+    }
+    lines = std::move(fresh);
+    return moved;
+  };
+  if (edited < 0 || edit.paragraph < 0 || edit.paragraph >= paragraphCount) return full();
+  const int p = edit.paragraph;
+  const Paragraph& para = paragraphs_[static_cast<std::size_t>(p)];
+  auto formatOf = [&](int i) {
+    const Paragraph& pp = paragraphs_[static_cast<std::size_t>(i)];
+    return EffectiveFormat(styles_.Find(pp.styleId).format, pp.override);
+  };
+  const ParagraphFormat fmt = formatOf(p);
+  std::vector<LineRecord>& stored = lines.lines;
+  // One line earlier too: after a deletion the first word may fit there.
+  std::size_t first = static_cast<std::size_t>(edited);
+  if (first > 0 && stored[first - 1].paragraph == p) --first;
+  std::size_t end = first;
+  while (end < stored.size() && stored[end].paragraph == p) ++end;
+  int o = stored[first].start;
+  std::int32_t y;
+  if (first > 0 && stored[first - 1].paragraph == p) y = stored[first - 1].bottom;
+  else if (first == 0) y = frame.area.top + (o == 0 ? fmt.spaceBefore : 0);
+  else y = stored[first - 1].bottom + formatOf(stored[first - 1].paragraph).spaceAfter + fmt.spaceBefore;
+
+  std::vector<LineRecord> rebuilt;
+  std::size_t k = first;  // the stored line the next rebuilt one stands for
+  for (;;) {
+    std::int32_t colL = frame.area.left + (o == 0 ? fmt.firstLine : fmt.leftIndent);
+    std::int32_t colR = frame.area.right - fmt.rightIndent;
+    LineRecord line;
+    if (o >= static_cast<int>(para.text.size()) || !BuildLine(frame, p, o, colL, colR, y, &line)) return full();
+    rebuilt.push_back(line);
+    ++k;
+    o = line.start + line.count;
+    y = line.bottom;
+    if (line.lastOfParagraph) break;
+    // Back in step with the stored lines: the rest of the paragraph stays.
+    if (k < end && static_cast<int>(k) > edited && stored[k].tabCount == 0 && stored[k].start + delta == o &&
+        stored[k - 1].bottom == line.bottom) {
+      std::vector<LineRecord> out(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(first));
+      out.insert(out.end(), rebuilt.begin(), rebuilt.end());
+      for (std::size_t i = k; i < stored.size(); ++i) {
+        LineRecord l = stored[i];
+        if (l.paragraph == p) l.start = static_cast<std::uint16_t>(l.start + delta);
+        out.push_back(l);
+      }
+      stored = std::move(out);
+      if (lines.next.paragraph == p) lines.next.offset += delta;
+      return false;
+    }
   }
-  lines = std::move(fresh);
-  return moved;
+  // The paragraph ended: with as many lines, in the same place, as before,
+  // nothing after it moves.
+  if (k == end && stored[end - 1].lastOfParagraph && stored[end - 1].bottom == rebuilt.back().bottom) {
+    std::vector<LineRecord> out(stored.begin(), stored.begin() + static_cast<std::ptrdiff_t>(first));
+    out.insert(out.end(), rebuilt.begin(), rebuilt.end());
+    out.insert(out.end(), stored.begin() + static_cast<std::ptrdiff_t>(end), stored.end());
+    stored = std::move(out);
+    return false;
+  }
+  return full();
 }
 
 std::vector<FrameLines> LineLayout::LayoutChain(const std::vector<text::LayoutFrame>& frames) {

@@ -110,10 +110,12 @@ class LineLayout {
 
   // Lays out one frame from `from` to the bottom of its text area.
   FrameLines LayoutFrame(const text::LayoutFrame& frame, TextPosition from);
-  // After an edit at (paragraph, offset) of a laid-out frame: rebuilds its
-  // lines and says whether the lines after the edited one moved (then the
-  // following frames of the chain need laying out again).
-  bool Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit);
+  // After an edit at (paragraph, offset) of a laid-out frame that changed
+  // the paragraph's length by delta: rebuilds the edited line and those
+  // after it until they start where the stored ones did; says whether the
+  // lines after the edited paragraph moved (then the rest of the frame has
+  // been laid out again and the chain's following frames need it too).
+  bool Relayout(FrameLines& lines, const text::LayoutFrame& frame, TextPosition edit, int delta);
   // Lays out a chain, each frame continuing where the one before stopped.
   std::vector<FrameLines> LayoutChain(const std::vector<text::LayoutFrame>& frames);
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "hyphenation/Hyphenation.h"
 #include "layout/LineLayout.h"
 #include "platform/testing/draw/RecordingContext.h"
@@ -274,19 +276,63 @@ TEST_F(LayoutTest, ChainsAndOverflow) {
 }
 
 TEST_F(LayoutTest, RelayoutTellsWhetherLaterLinesMoved) {
-  paras = {Para("aaaa bbbb cccc"), Para("dd")};
+  paras = {Para("aaaa bbbb cccc dddd eeee ffff"), Para("dd")};
   LayoutFrame frame = Area(0, 0, 60, 200);
   FrameLines fl = Lay(frame);
-  ASSERT_EQ(fl.lines.size(), 3u);
+  ASSERT_EQ(fl.lines.size(), 4u);
   // A letter more on the first line: the lines after it stay.
   ASSERT_EQ(InsertText(paras[0], 0, "a"), 0);
   LineLayout layout(paras, styles, fonts, prefs);
-  EXPECT_FALSE(layout.Relayout(fl, frame, {0, 0}));
-  EXPECT_EQ(Texts(fl)[0], "aaaaa bbbb ");
+  EXPECT_FALSE(layout.Relayout(fl, frame, {0, 0}, 1));
+  EXPECT_EQ(Texts(fl), (std::vector<std::string>{"aaaaa bbbb ", "cccc dddd ", "eeee ffff\r", "dd\r"}));
   // Enough to push a word down: the paragraph needs another line.
   ASSERT_EQ(InsertText(paras[0], 0, "xxxxxxxx "), 0);
-  EXPECT_TRUE(layout.Relayout(fl, frame, {0, 0}));
-  EXPECT_EQ(fl.lines.size(), 4u);
+  EXPECT_TRUE(layout.Relayout(fl, frame, {0, 0}, 9));
+  EXPECT_EQ(fl.lines.size(), 5u);
+}
+
+// Whatever the edit, the relaid lines are those of a fresh layout.
+TEST_F(LayoutTest, RelayoutAgreesWithFullLayout) {
+  const char* words[] = {"a", "bb", "ccc", "dddd", "eeeee", "mmmmmm", "ii"};
+  for (unsigned seed = 1; seed <= 30; ++seed) {
+    std::mt19937 rng(seed);
+    paras.clear();
+    for (int p = 0; p < 4; ++p) {
+      std::string t;
+      for (int w = 0, n = 2 + static_cast<int>(rng() % 12); w < n; ++w) t += std::string(words[rng() % 7]) + " ";
+      paras.push_back(Para(t));
+    }
+    LayoutFrame frame = Area(0, 0, 70, 170);
+    LineLayout layout(paras, styles, fonts, prefs);
+    FrameLines fl = layout.LayoutFrame(frame, {});
+    for (int step = 0; step < 20; ++step) {
+      int p = static_cast<int>(rng() % paras.size());
+      int n = static_cast<int>(paras[static_cast<std::size_t>(p)].text.size());
+      int at = static_cast<int>(rng() % static_cast<unsigned>(n));
+      int delta = 0;
+      if (rng() % 2 && n > 1) {
+        at = static_cast<int>(rng() % static_cast<unsigned>(n - 1));
+        delta = -std::min(1 + static_cast<int>(rng() % 4), n - 1 - at);
+        ASSERT_EQ(DeleteText(paras[static_cast<std::size_t>(p)], static_cast<std::size_t>(at),
+                             static_cast<std::size_t>(-delta)), 0);
+      } else {
+        std::string bytes = rng() % 3 ? std::string(words[rng() % 7]) : std::string(" ");
+        delta = static_cast<int>(bytes.size());
+        ASSERT_EQ(InsertText(paras[static_cast<std::size_t>(p)], static_cast<std::size_t>(at), bytes), 0);
+      }
+      layout.Relayout(fl, frame, {p, at}, delta);
+      FrameLines fresh = layout.LayoutFrame(frame, {});
+      ASSERT_EQ(fl.lines.size(), fresh.lines.size()) << "seed " << seed << " step " << step;
+      for (std::size_t i = 0; i < fresh.lines.size(); ++i) {
+        const LineRecord& a = fl.lines[i];
+        const LineRecord& b = fresh.lines[i];
+        ASSERT_EQ(std::tie(a.paragraph, a.start, a.count, a.top, a.bottom, a.width),
+                  std::tie(b.paragraph, b.start, b.count, b.top, b.bottom, b.width))
+            << "seed " << seed << " step " << step << " line " << i;
+      }
+      ASSERT_EQ(fl.next, fresh.next);
+    }
+  }
 }
 
 TEST_F(LayoutTest, Runaround) {
