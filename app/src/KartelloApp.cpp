@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QCloseEvent>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPageSetupDialog>
@@ -23,6 +25,7 @@
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "platform/Paths.h"
+#include "labeldoc/DocumentFile.h"
 #include "printing/CDBLabel.h"
 #include "printing/qt/SelectLabelDialog.h"
 
@@ -183,14 +186,65 @@ void KartelloApp::NewLabel() {
 bool KartelloApp::CreateLabelDocument(const LabelType& type) {
   if (!CanOpenAnother(OpenDocumentCount())) return false;
   auto doc = std::make_unique<CLabelsDoc>();
+  doc->SetPrefs(ReadDefaultPrefs(ProgramFilesFolder()));
   if (doc->NewDocument(type, ProgramFilesFolder()) != 0) return false;
-  auto* view = new LabelDocWindow(std::move(doc), QString("%1%2").arg(QString::fromStdString(kLabelTemplate.Field(2))).arg(++untitledLabels_));
+  doc->SetModified(false);
+  AddDocumentWindow(new LabelDocWindow(
+      std::move(doc), QString("%1%2").arg(QString::fromStdString(kLabelTemplate.Field(2))).arg(++untitledLabels_)));
+  return true;
+}
+
+void KartelloApp::AddDocumentWindow(LabelDocWindow* view) {
   bool anyMaximized = false;
   for (QMdiSubWindow* w : window_->documentArea()->subWindowList()) anyMaximized |= w->isMaximized();
   QMdiSubWindow* child = window_->documentArea()->addSubWindow(view);
+  child->installEventFilter(this);  // the save-changes question on close
   if (anyMaximized) child->show(); else child->showMaximized();
   window_->UpdateCommands();
+}
+
+LabelDocWindow* KartelloApp::ActiveLabelWindow() const {
+  QMdiSubWindow* active = window_ ? window_->documentArea()->activeSubWindow() : nullptr;
+  return active ? qobject_cast<LabelDocWindow*>(active->widget()) : nullptr;
+}
+
+bool KartelloApp::SaveActive(bool askForName) {
+  LabelDocWindow* view = ActiveLabelWindow();
+  return view && SaveWindow(view, askForName);
+}
+
+bool KartelloApp::SaveWindow(LabelDocWindow* view, bool askForName) {
+  CLabelsDoc& doc = view->document();
+  QString path = QString::fromStdString(doc.documentPath());
+  if (askForName || path.isEmpty()) {
+    QString suggested = path.isEmpty() ? view->windowTitle() + ".lbl" : path;
+    path = QFileDialog::getSaveFileName(window_.get(), "Save As", suggested,
+                                        QString::fromStdString(kLabelTemplate.FilterName()));
+    if (path.isEmpty()) return false;
+    if (!path.endsWith(".lbl", Qt::CaseInsensitive)) path += ".lbl";
+  }
+  if (!SaveDocument(doc, path.toStdString())) return false;
+  view->setWindowTitle(QFileInfo(path).fileName());
+  AddRecentFile(path);
   return true;
+}
+
+bool KartelloApp::eventFilter(QObject* watched, QEvent* event) {
+  auto* child = qobject_cast<QMdiSubWindow*>(watched);
+  if (child && event->type() == QEvent::Close) {
+    auto* view = qobject_cast<LabelDocWindow*>(child->widget());
+    if (view && view->document().modified()) {
+      auto answer = QMessageBox::question(window_.get(), "Kartello",
+                                          QString("Save changes to %1?").arg(view->windowTitle()),
+                                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+      if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveWindow(view, false))) {
+        event->ignore();
+        return true;
+      }
+    }
+    QTimer::singleShot(0, window_.get(), &MainWindow::UpdateCommands);
+  }
+  return QObject::eventFilter(watched, event);
 }
 
 void KartelloApp::NewDatabase() {
@@ -217,9 +271,23 @@ bool KartelloApp::OpenFile(const QString& path) {
   const DocTemplate* kind = TemplateForFile(path.toStdString());
   if (!kind) return false;
   AddRecentFile(path);
-  QString what = kind == &kLabelTemplate ? "Label documents" : "Address databases";
+  if (kind == &kLabelTemplate) {
+    QString absolute = QFileInfo(path).absoluteFilePath();
+    // A document already open is brought to the front, not opened twice.
+    for (QMdiSubWindow* w : window_->documentArea()->subWindowList()) {
+      auto* view = qobject_cast<LabelDocWindow*>(w->widget());
+      if (view && QString::fromStdString(view->document().documentPath()) == absolute) {
+        window_->documentArea()->setActiveSubWindow(w);
+        return true;
+      }
+    }
+    auto doc = std::make_unique<CLabelsDoc>();
+    if (!OpenDocument(*doc, absolute.toStdString())) return false;
+    AddDocumentWindow(new LabelDocWindow(std::move(doc), QFileInfo(path).fileName()));
+    return true;
+  }
   ShowMessage(MessageKind::Information,
-              cp1252::FromUtf8((what + " cannot be opened from files in this version:\n" +
+              cp1252::FromUtf8(("Address databases cannot be opened in windows in this version:\n" +
                                 QFileInfo(path).fileName()).toStdString()),
               0);
   return false;

@@ -47,6 +47,10 @@ class KartelloApp : public QObject, public StartupSteps {
   // Opens a file by any route; refused silently when the limit is reached.
   bool OpenFile(const QString& path);
   void CloseAll();
+  // Save and Save As of the active label document; false when it was not saved.
+  bool SaveActive(bool askForName);
+  // The active label document's window, or nullptr.
+  class LabelDocWindow* ActiveLabelWindow() const;
   void PageSetup();
   void ToggleClipboard();
   void About();
@@ -71,6 +75,9 @@ class KartelloApp : public QObject, public StartupSteps {
 
  private:
   void AddRecentFile(const QString& path);
+  bool SaveWindow(class LabelDocWindow* window, bool askForName);
+  void AddDocumentWindow(class LabelDocWindow* window);
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   QStringList arguments_;
   QString fileToOpen_;

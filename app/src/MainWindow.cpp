@@ -74,6 +74,10 @@ void MainWindow::BuildMenus() {
   connect(AddCommand(fileOpen, cmd::kOpenLabel, "Label...", QKeySequence("Ctrl+Shift+O")), &QAction::triggered,
           &app_, &KartelloApp::OpenLabel);
   connect(AddCommand(file, cmd::kCloseAll, "&Close All"), &QAction::triggered, &app_, &KartelloApp::CloseAll);
+  connect(AddCommand(file, cmd::kSave, "&Save", QKeySequence("Ctrl+S")), &QAction::triggered, &app_,
+          [this] { app_.SaveActive(false); });
+  connect(AddCommand(file, cmd::kSaveAs, "Save &As..."), &QAction::triggered, &app_,
+          [this] { app_.SaveActive(true); });
   file->addSeparator();
   connect(AddCommand(file, cmd::kPageSetup, "Page Setup..."), &QAction::triggered, &app_, &KartelloApp::PageSetup);
   file->addSeparator();
@@ -147,6 +151,9 @@ void MainWindow::UpdateCommands() {
   bool labelActive = documentArea_->activeSubWindow() &&
                      qobject_cast<LabelDocWindow*>(documentArea_->activeSubWindow()->widget());
   command(cmd::kFloatingToolPalette)->setEnabled(labelActive);
+  LabelDocWindow* active = app_.ActiveLabelWindow();
+  command(cmd::kSave)->setEnabled(active && active->document().modified());
+  command(cmd::kSaveAs)->setEnabled(active != nullptr);
   command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
   if (recentMenu_) {
     recentMenu_->clear();

@@ -16,6 +16,7 @@
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
 #include "SplashWindow.h"
+#include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 
@@ -132,6 +133,27 @@ TEST_F(MainWindowTest, OpeningAFileRemembersItInTheRecentList) {
   EXPECT_EQ(app->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
   auto again = Start();
   EXPECT_EQ(again->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+}
+
+TEST_F(MainWindowTest, ASavedDocumentOpensInItsWindowOnce) {
+  std::string path = data.File("party.lbl");
+  {
+    CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(Avery5160(), data.path()), 0);
+    ASSERT_TRUE(SaveDocument(doc, path));
+  }
+  auto app = Start();
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));  // already open: brought to the front
+  EXPECT_EQ(app->OpenDocumentCount(), 1);
+  LabelDocWindow* view = app->ActiveLabelWindow();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->windowTitle(), "party.lbl");
+  EXPECT_EQ(view->document().labelType().across, 3);
+  EXPECT_FALSE(app->mainWindow()->command(cmd::kSave)->isEnabled());  // unchanged
+  EXPECT_TRUE(app->SaveActive(false));  // it has its file: no dialog
+  app->CloseAll();
+  EXPECT_EQ(app->OpenDocumentCount(), 0);
 }
 
 TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
