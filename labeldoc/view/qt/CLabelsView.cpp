@@ -234,6 +234,11 @@ void CLabelsView::BeginGuideDrag(int orientation, QPoint global) {
 void CLabelsView::GuideDragTo(QPoint global) {
   if (mode_ != kModeGuide) return;
   dragPoint_ = viewport()->mapFromGlobal(global);
+  // Outside the client area the view scrolls towards the mouse, except
+  // while the mouse is still over the ruler the guide comes from.
+  const bool onRuler = (dragOrientation_ == kHorizontalGuide && dragPoint_.y() < 0) ||
+                       (dragOrientation_ == kVerticalGuide && dragPoint_.x() < 0);
+  if (!onRuler) Autoscroll(dragPoint_);
   SetRulerMarkers(dragPoint_);
   viewport()->update();
 }

@@ -117,5 +117,25 @@ TEST(LabelScene, PageFramesForRenderingStartAtThePageCorner) {
   EXPECT_TRUE(dc.Calls("FillRect").empty());  // no handles
 }
 
+TEST(LabelScene, FrameAtFindsTheFrontmostHit) {
+  Fixture fx;  // a 50 × 30 rectangle at page + (10, 20)
+  FrameObject* back = fx.doc.currPage().displayList.at(0);
+  FrameObject* front = fx.doc.NewFrame(kEllipseFrame);
+  FrameBox b;
+  b.x = fx.page.left + 40;
+  b.y = fx.page.top + 20;
+  b.width = 40;
+  b.height = 40;
+  front->SetBox(b);
+  const draw::Scale two{2, 1};
+  auto at = [&](int x, int y) { return FrameAt(fx.doc, {(fx.page.left + x) * 2, (fx.page.top + y) * 2}, two); };
+  EXPECT_EQ(at(15, 25), back);
+  EXPECT_EQ(at(55, 40), front);   // both: the front one
+  EXPECT_EQ(at(41, 21), back);    // the ellipse's corner is not the ellipse
+  EXPECT_EQ(at(5, 5), nullptr);
+  front->visible = 0;
+  EXPECT_EQ(at(55, 40), back);
+}
+
 }  // namespace
 }  // namespace kartello::labelview

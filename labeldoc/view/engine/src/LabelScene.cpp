@@ -138,6 +138,13 @@ void DrawLabelScene(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOptions& 
   dc.Restore();
 }
 
+FrameObject* FrameAt(CLabelsDoc& doc, draw::Point canvasPixel, draw::Scale scale) {
+  const auto& frames = doc.currPage().displayList.frames();
+  for (auto it = frames.rbegin(); it != frames.rend(); ++it)
+    if ((*it)->visible && render::HitTestFrame(**it, canvasPixel, scale)) return *it;
+  return nullptr;
+}
+
 void DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale,
                     const render::ColorTable& colors, const render::ContentDrawer& content) {
   const auto& slot = doc.currPage().pageSlots[0];

@@ -34,6 +34,10 @@ void DrawGuides(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOptions& opti
 void DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale,
                     const render::ColorTable& colors, const render::ContentDrawer& content = {});
 
+// The frontmost frame of the display list that a canvas pixel (at the
+// zoom, unscrolled) hits; nullptr for none.
+FrameObject* FrameAt(CLabelsDoc& doc, draw::Point canvasPixel, draw::Scale scale);
+
 // The page shape in view pixels: the rectangle, or with rounded corners of
 // radius r × 72 points when the label type has a corner radius r (inches).
 draw::Path PageShape(const draw::Rect& pagePixels, double cornerInches, draw::Scale scale);
