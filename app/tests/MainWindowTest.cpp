@@ -12,6 +12,8 @@
 
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
+#include "HookedServices.h"
+#include "Hooks.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
@@ -164,6 +166,22 @@ TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
   EXPECT_TRUE(second->showsBuildInformation());
   second->close();
   QApplication::processEvents();
+}
+
+TEST(Hooks, TheProgressWindowIsAWorkingWindow) {
+  App();
+  std::vector<std::vector<int>> calls;
+  ZovHooks::observer = [&](int ordinal, int kind, int on) { calls.push_back({ordinal, kind, on}); };
+  {
+    HookedProgress progress;
+    progress.Begin("Sorting", 10);
+    EXPECT_EQ(ProgressWindows().count(), 1);
+    progress.End();
+    progress.End();  // a second end changes nothing
+  }
+  ZovHooks::observer = nullptr;
+  EXPECT_EQ(ProgressWindows().count(), 0);
+  EXPECT_EQ(calls, (std::vector<std::vector<int>>{{4, 6, 1}, {4, 6, 0}}));
 }
 
 }  // namespace
