@@ -191,7 +191,8 @@ const bool registered = RegisterCommand(
      "  --scale N     device pixels per point, 1 to 50 (default 4: 288 dpi)\n"
      "  -o OUT.png    the image to write\n"
      "Prints output, type, size (pixels) and the encoded characters (with the\n"
-     "check characters added) or the placeholder text.\n"
+     "check characters added) or the placeholder text. Needs no display: Qt's\n"
+     "offscreen platform is used unless QT_QPA_PLATFORM names another.\n"
      "Exit status: 0 the data was encoded, 2 it could not be and the placeholder\n"
      "(\"... Incorrect Data\") was drawn instead, 1 usage error, 3 the image\n"
      "cannot be written.\n",
