@@ -17,6 +17,9 @@
 #include "TestLabel.h"
 #include "platform/testing/TempFolder.h"
 
+// Font lookups keep fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace kartello::labelview {
 namespace {
 

@@ -88,6 +88,9 @@ TEST(RulerTicks, BoundedAndEmptyCases) {
   EXPECT_TRUE(RulerTicks(kUnitPoints, 0, 0.0, 0, 100).empty());
   EXPECT_TRUE(RulerTicks(kUnitPoints, 100, 0.0, 100, 0).empty());
   EXPECT_LE(RulerTicks(kUnitPoints, 1, 0.0, -2000000000, 2000000000).size(), static_cast<std::size_t>(kMaxTicks));
+  // An origin read from a file may be any finite value.
+  EXPECT_TRUE(RulerTicks(kUnitInches, 100, 1e300, 0, 1000).empty());
+  EXPECT_TRUE(RulerTicks(kUnitInches, 100, -1e300, 0, 1000).empty());
 }
 
 TEST(RulerTicks, OriginFromAReleasePoint) {

@@ -101,7 +101,8 @@ std::vector<RulerTick> RulerTicks(int unit, int z, double originPixel, int first
   const double pixelsPerUnit = z * GetMeasureUnit(unit).pointsPerUnit / 100.0;
   const double from = std::ceil((first - originPixel) / s);
   const double to = std::floor((last - originPixel) / s);
-  if (to < from) return ticks;
+  // A stored origin far outside any canvas gives no ticks (and no overflow).
+  if (to < from || std::fabs(from) > 1e15 || std::fabs(to) > 1e15) return ticks;
   const double count = std::min(to - from + 1, static_cast<double>(kMaxTicks));
   const long long i0 = static_cast<long long>(from);
   for (long long n = 0; n < static_cast<long long>(count); ++n) {
