@@ -38,8 +38,17 @@ labelview::CLabelsView* LabelDocWindow::view() const { return panel_->view(); }
 
 QSize LabelDocWindow::sizeHint() const { return {640, 480}; }
 
-void LabelDocWindow::SetDocumentPath(const std::string& path) {
-  path_ = path;
+void LabelDocWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!stateApplied_) {
+    stateApplied_ = true;
+    ApplyStoredState();
+  }
+}
+
+void LabelDocWindow::ApplyStoredState() {
+  const std::string& path = doc_->documentPath();
+  if (path.empty()) return;
   labelview::DocViewState state;
   if (labelview::LoadDocViewState(labelview::DocPrefFilePath(), path, state) != 0 || state.noRecord) return;
   // The stored rectangle, fitted into the main window's client area.
@@ -59,16 +68,20 @@ void LabelDocWindow::SetDocumentPath(const std::string& path) {
   view()->ApplyState(state);
 }
 
+void LabelDocWindow::StoreState() {
+  const std::string& path = doc_->documentPath();
+  if (path.empty()) return;
+  labelview::DocViewState state = view()->CaptureState(path);
+  const QRect r = parentWidget() ? parentWidget()->geometry() : geometry();
+  state.window[0] = r.left();
+  state.window[1] = r.top();
+  state.window[2] = r.right() + 1;
+  state.window[3] = r.bottom() + 1;
+  labelview::StoreDocViewState(labelview::DocPrefFilePath(), state);
+}
+
 void LabelDocWindow::closeEvent(QCloseEvent* event) {
-  if (!path_.empty()) {
-    labelview::DocViewState state = view()->CaptureState(path_);
-    const QRect r = parentWidget() ? parentWidget()->geometry() : geometry();
-    state.window[0] = r.left();
-    state.window[1] = r.top();
-    state.window[2] = r.right() + 1;
-    state.window[3] = r.bottom() + 1;
-    labelview::StoreDocViewState(labelview::DocPrefFilePath(), state);
-  }
+  StoreState();
   event->accept();
 }
 

@@ -25,19 +25,21 @@ class LabelDocWindow : public QWidget {
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
-  // The document's file: its stored view state (ZovDocPref) is applied now
-  // and written back when the window closes.
-  void SetDocumentPath(const std::string& path);
+  // The view state stored for the document's file (ZovDocPref) is applied
+  // when the window is first shown and written back when it closes.
+  void ApplyStoredState();
+  void StoreState();
 
   QSize sizeHint() const override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   std::unique_ptr<CLabelsDoc> doc_;
   labelview::LabelViewPanel* panel_;
-  std::string path_;
+  bool stateApplied_ = false;
 };
 
 }  // namespace kartello::app

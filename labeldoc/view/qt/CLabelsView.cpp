@@ -355,6 +355,7 @@ void CLabelsView::ApplyState(const DocViewState& s) {
   if (hRuler_) { hRuler_->SetOrigin(s.horizontalOrigin); hRuler_->SetUnit(unit(s.horizontalUnit)); }
   if (vRuler_) { vRuler_->SetOrigin(s.verticalOrigin); vRuler_->SetUnit(unit(s.verticalUnit)); }
   ScrollTo(s.scrollX, s.scrollY);
+  centred_ = true;  // the stored position wins over the first centring
 }
 
 }  // namespace kartello::labelview
