@@ -16,7 +16,7 @@ struct Dims {
   double bs = 0;  // bar + space
   double m = 0;   // module
   double height = 0;
-  int textSize = 0;  // the spec's text size, scaled
+  int textSize = 0;  // the BarcodeSpec's text size, scaled
 };
 
 // Truncated toward zero, saturating: extreme zooms must not wrap around.

@@ -273,7 +273,7 @@ TEST_F(BarcodeCommand, ZbarimgReadsTheDrawnImages) {
       {"EAN 8", "5512345", {"EAN-8:55123457"}},
       {"EAN 8", "963850742", {"EAN-2:42", "EAN-8:96385074"}},
       {"EAN 8", "963850752495", {"EAN-5:52495", "EAN-8:96385074"}},
-      // ISBN: 978 in front unless the spec says 979.
+      // ISBN: 978 in front unless the prefix says 979.
       {"ISBN", "030640615", {"ISBN-13:9780306406157"}},
       {"ISBN", "03064061590000", {"EAN-5:90000", "ISBN-13:9780306406157"}},
       {"ISSN", "123456701", {"EAN-13:9771234567010"}},

@@ -96,7 +96,7 @@ TEST(FileSpec, ALongJoinIsReportedAndCut) {
   EXPECT_NE(JoinPath(spec, joined), 0);
   EXPECT_EQ(joined.size(), 256u);
 
-  // A part too long for its field marks the spec as cut.
+  // A part too long for its field marks the FileSpec as cut.
   FileSpec longName;
   EXPECT_NE(SplitPath("/tmp/" + std::string(300, 'x') + ".lbl", longName), 0);
   EXPECT_TRUE(longName.cut);

@@ -5,7 +5,7 @@
 #include "platform/draw/DrawContext.h"
 
 // The drawing stage: paints a barcode's geometry on a drawing context,
-// rotated about the spec's rotation centre. The caller has set the spec's
+// rotated about the BarcodeSpec's rotation centre. The caller has set the BarcodeSpec's
 // origin and rotation centre (device units) and selected the frame's font,
 // brush and text colour.
 namespace kartello::barcode {

@@ -63,10 +63,10 @@ bool FileExists(const FileSpec& spec, bool deleteIt);
 int FileDelete(const FileSpec& spec);
 int FileRename(const FileSpec& from, const FileSpec& to);
 
-// Free bytes on the file system holding the spec's folder (or its nearest
+// Free bytes on the file system holding the FileSpec's folder (or its nearest
 // existing ancestor). A failed query or 0 beeps and gives 0.
 std::uint64_t DiskFreeSpace(const FileSpec& spec);
-// Creates, opens, closes and deletes a uniquely named file in the spec's
+// Creates, opens, closes and deletes a uniquely named file in the FileSpec's
 // folder; a folder that does not exist is tried once at the root folder.
 // Failure returns its code and, with showMessage, says "Drive is locked.".
 int FolderWritable(const FileSpec& spec, bool showMessage);

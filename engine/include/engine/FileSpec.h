@@ -6,7 +6,7 @@
 namespace kartello {
 
 // A path split into its four parts. Each part has a fixed capacity
-// (zero terminator included); a part that does not fit is cut and the spec
+// (zero terminator included); a part that does not fit is cut and the FileSpec
 // remembers it, so a cut path can never be used to open, create or delete.
 struct FileSpec {
   static constexpr std::size_t kDriveSize = 3;
