@@ -11,6 +11,7 @@
 #include <string>
 
 #include "../BatchCommand.h"
+#include "../BatchQt.h"
 #include "barcodes/BarcodeGeometry.h"
 #include "barcodes/DrawBarcode.h"
 #include "engine/Cp1252.h"
@@ -72,25 +73,6 @@ int ParseOptions(const std::vector<std::string>& args, Options& o) {
   if (!o.haveData) return Usage("--data is missing");
   if (o.output.empty()) return Usage("-o is missing");
   return kExitOk;
-}
-
-// Standard error is for our one-line reports: Qt's notes about the
-// session it runs in (no runtime folder, no D-Bus) are left out.
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-// Fonts and painting need an application object; the offscreen platform
-// spares us a display.
-std::unique_ptr<QGuiApplication> EnsureApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  qInstallMessageHandler(QuietQt);
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "kartello-batch";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 // Control characters and the Code 128 specials as \xNN, the rest as UTF-8.
@@ -169,7 +151,7 @@ int Draw(const Options& o) {
 int RunBarcode(const std::vector<std::string>& args) {
   Options o;
   if (int code = ParseOptions(args, o)) return code;
-  std::unique_ptr<QGuiApplication> app = EnsureApplication();
+  std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
   return Draw(o);
 }
 

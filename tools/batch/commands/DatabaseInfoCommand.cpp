@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "../BatchCommand.h"
+#include "../BatchSupport.h"
 #include "database/Database.h"
 #include "database/Fields.h"
 #include "database/Header.h"
@@ -12,22 +13,6 @@
 
 namespace kartello::batch {
 namespace {
-
-// Keeps the engine's message boxes for the error line instead of printing them.
-class QuietMessages : public MessageService {
- public:
-  QuietMessages() : previous_(SetMessageService(this)) {}
-  ~QuietMessages() override { SetMessageService(previous_); }
-  int Show(MessageKind, const std::string&, const std::string& text) override {
-    last = text;
-    return 0;  // a read-only look answers every question No
-  }
-  void Beep(BeepKind) override {}
-  std::string last;
-
- private:
-  MessageService* previous_;
-};
 
 std::string Utf8(const std::string& text) { return cp1252::ToUtf8(text); }
 
@@ -51,11 +36,11 @@ int RunInfo(const std::vector<std::string>& args) {
 
   long slots = header.I32(20), records = header.I32(24), deleted = header.I32(28), blank = header.I32(32);
   bool counted = false;
-  QuietMessages quiet;
+  CollectedMessages quiet(0);  // a read-only look answers every question No
   if (!mac && header.DamageFlag() == 0 && header.Version() == db::DbHeader::kVersion) {
     db::Database database;
     if (database.Open(path, /*readOnly=*/true) != 0)
-      return Fail("info", kExitBadInput, path + ": " + Utf8(quiet.last));
+      return Fail("info", kExitBadInput, path + ": " + quiet.text());
     header = database.header();
     slots = database.file().slots;
     records = database.ViewCount();

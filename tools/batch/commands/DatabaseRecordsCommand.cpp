@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../BatchCommand.h"
+#include "../BatchSupport.h"
 #include "database/Database.h"
 #include "database/Fields.h"
 #include "database/Header.h"
@@ -13,21 +14,6 @@
 
 namespace kartello::batch {
 namespace {
-
-class QuietMessages : public MessageService {
- public:
-  QuietMessages() : previous_(SetMessageService(this)) {}
-  ~QuietMessages() override { SetMessageService(previous_); }
-  int Show(MessageKind, const std::string&, const std::string& text) override {
-    last = text;
-    return 0;
-  }
-  void Beep(BeepKind) override {}
-  std::string last;
-
- private:
-  MessageService* previous_;
-};
 
 // A field as one cell of a tab-separated row.
 std::string Cell(std::string_view text) {
@@ -93,10 +79,10 @@ int RunRecords(const std::vector<std::string>& args) {
     if (code == 0 && !header.MagicOk() && db::ConvertMacHeader(raw).MagicOk())
       return Fail("records", kExitBadInput, path + ": a Macintosh-format database (kartello-batch repair converts it)");
   }
-  QuietMessages quiet;
+  CollectedMessages quiet(0);  // a read-only look answers every question No
   db::Database database;
   if (database.Open(path, /*readOnly=*/true) != 0) {
-    std::string why = quiet.last.empty() ? "cannot be opened" : cp1252::ToUtf8(quiet.last);
+    std::string why = quiet.text().empty() ? "cannot be opened" : quiet.text();
     return Fail("records", kExitBadInput, path + ": " + why);
   }
   db::DbHeader& h = database.header();

@@ -4,35 +4,14 @@
 #include <string>
 
 #include "../BatchCommand.h"
+#include "../BatchSupport.h"
 #include "engine/Cp1252.h"
 #include "labeldoc/DocumentFile.h"
-#include "platform/Messages.h"
 #include "platform/Paths.h"
 #include "printing/CDBLabel.h"
 
 namespace kartello::batch {
 namespace {
-
-// Collects what the engine would show in a box, for one line on stderr.
-class CollectedMessages : public MessageService {
- public:
-  CollectedMessages() : previous_(SetMessageService(this)) {}
-  ~CollectedMessages() override { SetMessageService(previous_); }
-  int Show(MessageKind, const std::string&, const std::string& text) override {
-    std::string line = text;
-    for (char& c : line)
-      if (c == '\n') c = ' ';
-    while (!line.empty() && line.back() == ' ') line.pop_back();
-    if (!last.empty()) last += "; ";
-    last += line;
-    return 1;
-  }
-  void Beep(BeepKind) override {}
-  std::string last;
-
- private:
-  MessageService* previous_;
-};
 
 // The stock of the catalogue with this exact name, or the one whose name
 // alone begins with it.
@@ -80,8 +59,8 @@ int RunNew(const std::vector<std::string>& args) {
   CLabelsDoc doc;
   doc.SetPrefs(ReadDefaultPrefs(Paths().UserDataFolder()));
   if (doc.NewDocument(type, Paths().TempFolder()) != 0)
-    return Fail("new", kExitBadInput, "cannot make a document for \"" + stock + "\": " + messages.last);
-  if (!SaveDocument(doc, out)) return Fail("new", kExitCannotWrite, out + ": " + messages.last);
+    return Fail("new", kExitBadInput, "cannot make a document for \"" + stock + "\": " + messages.text());
+  if (!SaveDocument(doc, out)) return Fail("new", kExitCannotWrite, out + ": " + messages.text());
   std::printf("document: %s\nstock: %s\n", out.c_str(), cp1252::ToUtf8(type.Name()).c_str());
   return kExitOk;
 }
@@ -91,7 +70,7 @@ int RunInfo(const std::vector<std::string>& args) {
   const std::string& path = args[0];
   CollectedMessages messages;
   CLabelsDoc doc;
-  if (!OpenDocument(doc, path)) return Fail("info", kExitBadInput, path + ": " + messages.last);
+  if (!OpenDocument(doc, path)) return Fail("info", kExitBadInput, path + ": " + messages.text());
   FileHandle f = doc.documentFile();
   std::int32_t header[5] = {};
   FileSetPosition(f, kFromStart, 0);

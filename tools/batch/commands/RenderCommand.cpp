@@ -11,6 +11,8 @@
 #include <string>
 
 #include "../BatchCommand.h"
+#include "../BatchQt.h"
+#include "../BatchSupport.h"
 #include "labeldoc/DocumentFile.h"
 #include "platform/Messages.h"
 #include "platform/qt/draw/QtDraw.h"
@@ -21,38 +23,6 @@ namespace {
 
 constexpr const char* kName = "render";
 constexpr const char* kUsage = "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png";
-
-// What the engine would show in a box, for one line on stderr.
-class CollectedMessages : public MessageService {
- public:
-  CollectedMessages() : previous_(SetMessageService(this)) {}
-  ~CollectedMessages() override { SetMessageService(previous_); }
-  int Show(MessageKind, const std::string&, const std::string& text) override {
-    if (!last.empty()) last += "; ";
-    for (char c : text) last += c == '\n' ? ' ' : c;
-    return 1;
-  }
-  void Beep(BeepKind) override {}
-  std::string last;
-
- private:
-  MessageService* previous_;
-};
-
-void QuietQt(QtMsgType type, const QMessageLogContext&, const QString& message) {
-  if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
-}
-
-std::unique_ptr<QGuiApplication> EnsureApplication() {
-  if (QGuiApplication::instance()) return nullptr;
-  qInstallMessageHandler(QuietQt);
-  const char* platform = std::getenv("QT_QPA_PLATFORM");
-  if (!platform || !*platform) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static int argc = 1;
-  static char name[] = "kartello-batch";
-  static char* argv[] = {name, nullptr};
-  return std::make_unique<QGuiApplication>(argc, argv);
-}
 
 bool ParseInt(const std::string& text, int low, int high, int* out) {
   char* end = nullptr;
@@ -83,10 +53,10 @@ int RunRender(const std::vector<std::string>& args) {
   }
   if (in.empty() || out.empty()) return Fail(kName, kExitUsage, kUsage);
 
-  std::unique_ptr<QGuiApplication> app = EnsureApplication();
+  std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
   CollectedMessages messages;
   CLabelsDoc doc;
-  if (!OpenDocument(doc, in)) return Fail(kName, kExitBadInput, in + ": " + messages.last);
+  if (!OpenDocument(doc, in)) return Fail(kName, kExitBadInput, in + ": " + messages.text());
   if (havePage) {
     if (page < doc.FirstPageNumber() || page > doc.LastPageNumber())
       return Fail(kName, kExitBadInput, in + ": there is no page " + std::to_string(page) + " (pages " +

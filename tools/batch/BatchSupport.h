@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include "platform/Messages.h"
+
+namespace kartello::batch {
+
+// Takes the message boxes the engine would show, for a command's one-line
+// report on standard error. Installed for its lifetime; answers every
+// question with answer (OK by default; a read-only look answers Cancel).
+class CollectedMessages : public MessageService {
+ public:
+  explicit CollectedMessages(int answer = 1);
+  ~CollectedMessages() override;
+  int Show(MessageKind kind, const std::string& caption, const std::string& text) override;
+  void Beep(BeepKind) override {}
+
+  // Every text shown, on one line, "; " between them.
+  const std::string& text() const { return text_; }
+
+ private:
+  int answer_;
+  std::string text_;
+  MessageService* previous_;
+};
+
+}  // namespace kartello::batch
