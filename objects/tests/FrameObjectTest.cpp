@@ -4,6 +4,7 @@
 
 #include "engine/LittleEndian.h"
 #include "objects/FrameObject.h"
+#include "platform/testing/RecordingMessages.h"
 
 namespace kartello {
 namespace {
@@ -179,6 +180,86 @@ TEST(FrameLinks, ListOperations) {
   EXPECT_EQ(f->box().x, 0);
   f->ShiftOrigin(10, 10);
   EXPECT_EQ(f->box().x, 10);
+}
+
+TEST(FrameGeometry, RotationKeepsWholeDegreesAndSparesLockedFrames) {
+  auto f = CreateFrame(kRectangleFrame);
+  f->SetBoxValue(0, 10);
+  f->SetBoxValue(1, 0);
+  f->RotateAbout(0, 0, 90);  // counter-clockwise on a y-down page: (10, 0) goes up
+  EXPECT_EQ(f->box().x, 0);
+  EXPECT_EQ(f->box().y, -10);
+  EXPECT_EQ(f->box().angle, 90.0f);
+  f->RotateAbout(0, 0, 280.7);
+  EXPECT_EQ(f->box().angle, 10.0f);  // 370.7 -> whole degrees, remainder of 360
+  f->RotateAbout(0, 0, -30);
+  EXPECT_EQ(f->box().angle, -20.0f);  // a negative result stays negative
+  f->locked = 1;
+  f->RotateAbout(0, 0, 45);
+  EXPECT_EQ(f->box().angle, -20.0f);
+  auto fixed = CreateFrame(kRectangleFrame);
+  fixed->rotatable = 0;
+  fixed->RotateAbout(0, 0, 45);
+  EXPECT_EQ(fixed->box().angle, 0.0f);
+  fixed->SetBoxValue(4, 30);
+  EXPECT_EQ(fixed->box().angle, 0.0f);
+  f->locked = 0;
+  f->SetBoxValue(4, 400);
+  EXPECT_EQ(f->box().angle, 40.0f);
+  f->SetBoxValue(2, 1e9);  // clamped to the 16-bit field
+  EXPECT_EQ(f->box().width, 32767);
+}
+
+TEST(FrameGeometry, InnerRectangle) {
+  auto f = CreateFrame(kRectangleFrame);
+  EXPECT_EQ(f->InnerRect({0, 0, 100, 50}, 0), (Rect{0, 0, 100, 50}));  // no line: the box itself
+  EXPECT_EQ(f->InnerRect({0, 0, 100, 50}, 4), (Rect{4, 4, 96, 46}));
+  EXPECT_EQ(f->InnerRect({0, 0, 3, 50}, 20), (Rect{1, 1, 2, 49}));  // never past half the size
+  FrameBox box = f->box();
+  box.sides = 8 | 1;  // top and left only
+  f->SetBox(box);
+  EXPECT_EQ(f->InnerRect({0, 0, 100, 50}, 4), (Rect{4, 4, 100, 50}));
+}
+
+TEST(FrameGeometry, ARunaroundPolygonWithAWrongCountIsRepairedWhenMoved) {
+  testing::RecordingMessages messages;
+  auto f = CreateFrame(kRectangleFrame);
+  f->runaroundPolygon.assign(4 + 2 * 8, 0);
+  le::PutI16(f->runaroundPolygon.data(), 5);  // says 5 points, holds 2
+  le::PutI32(&f->runaroundPolygon[4], 10);
+  le::PutI32(&f->runaroundPolygon[12 + 4], 20);
+  f->MoveOwnedData(3, -2);
+  EXPECT_EQ(messages.Texts(), (std::vector<std::string>{"n=2, num=5, size=20, summ=44   "}));
+  EXPECT_EQ(messages.beeps.size(), 1u);
+  EXPECT_EQ(le::GetI16(f->runaroundPolygon.data()), 2);
+  EXPECT_EQ(le::GetI32(&f->runaroundPolygon[4]), 13);
+  EXPECT_EQ(le::GetI32(&f->runaroundPolygon[12 + 4]), 18);
+  EXPECT_EQ(f->dragOffsetX, 3);
+  messages.Clear();
+  f->MoveOwnedData(1, 1);  // consistent now: nothing said
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST(FrameGeometry, DuplicatesCopyAttributesAndBlocksButNotIdentity) {
+  auto source = CreateFrame(kBarcodeFrame);
+  source->fillColor = 4;
+  source->AppendLink(9);
+  source->runaroundPolygon = {0, 0, 0, 0};
+  source->SetBoxValue(2, 77);
+  auto copy = CreateFrame(kBarcodeFrame);
+  copy->SetFrameId(42);
+  copy->SetOwner(3, 0);
+  source->DuplicateInto(*copy);
+  EXPECT_EQ(copy->frameId(), 42);
+  EXPECT_EQ(copy->ownerIndex(), 3);
+  EXPECT_EQ(copy->fillColor, 4);
+  EXPECT_EQ(copy->box().width, 77);
+  EXPECT_EQ(copy->linkList(), source->linkList());
+  EXPECT_EQ(copy->StoredSize(), source->StoredSize());
+  auto other = CreateFrame(kEllipseFrame);  // another kind keeps its own (empty) kind part
+  source->DuplicateInto(*other);
+  EXPECT_EQ(other->fillColor, 4);
+  EXPECT_EQ(other->StoredSize(), 124 + 4 + 4);
 }
 
 }  // namespace

@@ -67,6 +67,25 @@ class FrameObject {
   // changes only the coordinate origin, not where it lies.
   void ShiftOrigin(std::int32_t dx, std::int32_t dy);
 
+  // Turns the frame by angle degrees about (cx, cy): the origin turns about
+  // the point and the stored angle becomes whole degrees, the remainder of
+  // 360 (a negative result stays negative). Locked frames and frames that
+  // cannot rotate stay as they are.
+  void RotateAbout(double cx, double cy, double angle);
+  // One value of the box: 0 origin across, 1 origin down, 2 width, 3 height,
+  // 4 angle (the remainder of 360; 0 for frames that cannot rotate).
+  void SetBoxValue(int which, double value);
+  // A rectangle shrunk by the line width on the drawn sides (all four when
+  // every side bit is set), never by more than half its width or height.
+  Rect InnerRect(const Rect& box, int lineWidth) const;
+  // Moves the drag offset and the runaround polygon with the frame. A
+  // polygon whose stored count disagrees with its size beeps, says so, and
+  // takes the count its size gives before its points move.
+  void MoveOwnedData(std::int32_t dx, std::int32_t dy);
+  // Gives target this frame's attributes, its own copies of both variable
+  // blocks and of the kind part. Identity and page bookkeeping stay target's.
+  void DuplicateInto(FrameObject& target) const;
+
   // --- identity and page bookkeeping ---------------------------------------
   std::uint16_t frameId() const { return frameId_; }
   void SetFrameId(std::uint16_t id) { frameId_ = id; MarkModified(); }
