@@ -28,6 +28,10 @@ int FrameSwapAdapter::ReadStored(FrameEntry& e, FileManager& files) {
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(e.size));
   if (files.ReadAt(e.offset, e.size, bytes.data()) != 0) return kSwapCannotLoad;
   if (!frame->ReadRecord(bytes)) return kSwapCannotLoad;
+  // The table's id is the frame's identity: a record from a file that says
+  // otherwise takes it, or lookups by the frame's own id would find another
+  // entry.
+  if (frame->frameId() != e.id) frame->SetFrameId(e.id);
   e.data = frame.release();
   return 0;
 }

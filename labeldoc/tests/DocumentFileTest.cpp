@@ -311,6 +311,29 @@ TEST_F(DocumentFile, HostileFilesAreRefusedWithTheirMessage) {
   }
 }
 
+TEST_F(DocumentFile, AFrameRecordNamingAnotherIdTakesItsEntrysId) {
+  std::uint16_t first = Place(kRectangleFrame, 1, 1)->frameId();
+  std::uint16_t second = Place(kRectangleFrame, -90, 1)->frameId();  // on the pasteboard
+  std::string path = dir.File("ids.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path));
+  doc.CloseDocumentFile();
+  auto bytes = ReadBytes(path);
+  // Make the pasteboard frame's own record claim the page frame's id.
+  std::size_t array = static_cast<std::size_t>(le::GetI32(&bytes[68]));
+  for (std::size_t at = array; at < array + 2 * kFrameEntrySize; at += kFrameEntrySize) {
+    if (le::GetU16(&bytes[at + 4]) != second) continue;
+    std::size_t record = static_cast<std::size_t>(le::GetI32(&bytes[at + 12]));
+    le::PutU16(&bytes[record + 68], first);
+  }
+  WriteBytes(path, bytes);
+  CLabelsDoc opened;
+  ASSERT_TRUE(OpenDocument(opened, path));
+  for (int visit = 0; visit < 3; ++visit) opened.GoToPage(1);
+  ASSERT_EQ(opened.currPage().displayList.count(), 2);
+  for (FrameObject* f : opened.currPage().displayList.frames()) EXPECT_EQ(opened.FindFrame(f->frameId())->data, f);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
 TEST(DefaultPrefsFile, AMissingOrMalformedFileIsWrittenAnew) {
   TempFolder dir;
   std::string path = dir.File(kDefaultPrefsFileName);
