@@ -1,5 +1,6 @@
 // Pages of a label document: inserting, deleting, showing and leaving them.
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/Messages.h"
 #include "labeldoc/CLabelsDoc.h"
@@ -246,12 +247,13 @@ void CLabelsDoc::BringBackPasteboard() {
   // clear of it, together with every frame of its group.
   auto moveClear = [&](FrameObject* f, const std::vector<FrameObject*>& members) {
     Rect bounds = f->Bounds();
-    int dx = 0;
+    std::int64_t move = 0;
     if (currPage_.pageSlots[0].rect.Intersects(bounds)) {
-      dx = currPage_.pageSlots[0].rect.left - bounds.right;
+      move = static_cast<std::int64_t>(currPage_.pageSlots[0].rect.left) - bounds.right;
     } else if (!currPage_.pageSlots[1].Empty() && currPage_.pageSlots[1].rect.Intersects(bounds)) {
-      dx = currPage_.pageSlots[1].rect.right - bounds.left;
+      move = static_cast<std::int64_t>(currPage_.pageSlots[1].rect.right) - bounds.left;
     }
+    auto dx = static_cast<std::int32_t>(std::clamp<std::int64_t>(move, INT32_MIN, INT32_MAX));
     if (dx == 0) return;
     f->ShiftOrigin(dx, 0);
     for (FrameObject* m : members) m->ShiftOrigin(dx, 0);

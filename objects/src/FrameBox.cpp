@@ -23,11 +23,20 @@ void FrameBox::Corners(Point out[4]) const {
   out[3] = {x + h * s, y + h * c};
 }
 
+namespace {
+// Boxes come from files: far-out coordinates saturate instead of overflowing.
+std::int32_t Saturate(double v) {
+  if (!(v == v)) return 0;
+  return static_cast<std::int32_t>(std::clamp(v, -2147483648.0, 2147483647.0));
+}
+}  // namespace
+
 Rect FrameBox::Bounds() const {
   if (angle == 0.0f) {
     // Upright: exact, and a line's negative width or height still gives a proper rectangle.
-    return {std::min(x, x + width), std::min(y, y + height), std::max(x, x + width),
-            std::max(y, y + height)};
+    std::int64_t x2 = static_cast<std::int64_t>(x) + width, y2 = static_cast<std::int64_t>(y) + height;
+    return {Saturate(std::min<double>(x, x2)), Saturate(std::min<double>(y, y2)), Saturate(std::max<double>(x, x2)),
+            Saturate(std::max<double>(y, y2))};
   }
   Point p[4];
   Corners(p);
@@ -38,8 +47,7 @@ Rect FrameBox::Bounds() const {
     minY = std::min(minY, p[i].y);
     maxY = std::max(maxY, p[i].y);
   }
-  return {static_cast<std::int32_t>(std::floor(minX)), static_cast<std::int32_t>(std::floor(minY)),
-          static_cast<std::int32_t>(std::ceil(maxX)), static_cast<std::int32_t>(std::ceil(maxY))};
+  return {Saturate(std::floor(minX)), Saturate(std::floor(minY)), Saturate(std::ceil(maxX)), Saturate(std::ceil(maxY))};
 }
 
 }  // namespace kartello

@@ -1,6 +1,7 @@
 #include "objects/FrameObject.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/LittleEndian.h"
 
@@ -205,8 +206,12 @@ void FrameObject::MoveBy(std::int32_t dx, std::int32_t dy) {
 
 void FrameObject::ShiftOrigin(std::int32_t dx, std::int32_t dy) {
   if (dx == 0 && dy == 0) return;
-  box_.x += dx;
-  box_.y += dy;
+  // Saturating: a far-out box from a file must not overflow.
+  auto shifted = [](std::int32_t v, std::int32_t d) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + d, INT32_MIN, INT32_MAX));
+  };
+  box_.x = shifted(box_.x, dx);
+  box_.y = shifted(box_.y, dy);
   MarkModified();
 }
 

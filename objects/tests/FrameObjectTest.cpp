@@ -160,6 +160,24 @@ TEST(FrameGeometry, CornersAndBoundsOfRotatedBoxes) {
   EXPECT_EQ(box.Bounds(), (Rect{70, 100, 100, 120}));
 }
 
+TEST(FrameGeometry, FarOutBoxesSaturateInsteadOfOverflowing) {
+  FrameBox box;
+  box.x = INT32_MAX - 5;
+  box.y = INT32_MIN + 5;
+  box.width = 100;
+  box.height = -100;
+  EXPECT_EQ(box.Bounds(), (Rect{INT32_MAX - 5, INT32_MIN, INT32_MAX, INT32_MIN + 5}));
+  box.angle = 45;
+  Rect turned = box.Bounds();
+  EXPECT_EQ(turned.right, INT32_MAX);
+  EXPECT_EQ(turned.top, INT32_MIN);
+  auto f = CreateFrame(kRectangleFrame);
+  f->SetBox(box);
+  f->ShiftOrigin(100, -100);
+  EXPECT_EQ(f->box().x, INT32_MAX);
+  EXPECT_EQ(f->box().y, INT32_MIN);
+}
+
 TEST(FrameLinks, ListOperations) {
   auto f = CreateFrame(kRectangleFrame);
   EXPECT_EQ(f->LinkAt(0), 0);
