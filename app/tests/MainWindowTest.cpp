@@ -21,6 +21,7 @@
 #include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
+#include "printing/testing/SampleStocks.h"
 
 namespace kartello::app {
 namespace {
@@ -31,21 +32,6 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
-}
-
-LabelType Avery5160() {
-  LabelType t;
-  t.SetName("Avery 5160 Address Labels");
-  t.width = 2.625;
-  t.height = 1;
-  t.top = 0.5;
-  t.left = 0.1875;
-  t.horizontal = 0.125;
-  t.category = 1;
-  t.across = 3;
-  t.down = 10;
-  t.units = 1;
-  return t;
 }
 
 class MainWindowTest : public ::testing::Test {
@@ -99,12 +85,12 @@ TEST_F(MainWindowTest, PlacementIsStoredOnCloseAndRestoredOnStart) {
 TEST_F(MainWindowTest, TenDocumentsDisableTheNewAndOpenCommandsAndRefuseDrops) {
   auto app = Start();
   MainWindow* w = app->mainWindow();
-  for (int i = 0; i < 10; ++i) ASSERT_TRUE(app->CreateLabelDocument(Avery5160())) << i;
+  for (int i = 0; i < 10; ++i) ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160())) << i;
   EXPECT_EQ(app->OpenDocumentCount(), 10);
   for (int id : {cmd::kNewDatabase, cmd::kNewLabel, cmd::kOpenDatabase, cmd::kOpenLabel})
     EXPECT_FALSE(w->command(id)->isEnabled()) << id;
   EXPECT_TRUE(w->command(cmd::kCloseAll)->isEnabled());
-  EXPECT_FALSE(app->CreateLabelDocument(Avery5160()));
+  EXPECT_FALSE(app->CreateLabelDocument(testing::Avery5160()));
   EXPECT_FALSE(app->OpenFile("/tmp/dropped.lbl"));
   EXPECT_TRUE(messages.shown.empty());  // refused silently
   EXPECT_TRUE(app->recentFiles().isEmpty());
@@ -115,7 +101,7 @@ TEST_F(MainWindowTest, TenDocumentsDisableTheNewAndOpenCommandsAndRefuseDrops) {
 
 TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   auto app = Start();
-  app->SetCurrentLabelType(Avery5160());
+  app->SetCurrentLabelType(testing::Avery5160());
   ASSERT_TRUE(app->CreateLabelDocument(app->currentLabelType()));
   QMdiSubWindow* child = app->mainWindow()->documentArea()->subWindowList().front();
   auto* view = qobject_cast<LabelDocWindow*>(child->widget());
@@ -141,7 +127,7 @@ TEST_F(MainWindowTest, ASavedDocumentOpensInItsWindowOnce) {
   std::string path = data.File("party.lbl");
   {
     CLabelsDoc doc;
-    ASSERT_EQ(doc.NewDocument(Avery5160(), data.path()), 0);
+    ASSERT_EQ(doc.NewDocument(testing::Avery5160(), data.path()), 0);
     ASSERT_TRUE(SaveDocument(doc, path));
   }
   auto app = Start();

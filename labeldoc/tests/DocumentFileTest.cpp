@@ -11,6 +11,7 @@
 #include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
+#include "printing/testing/SampleStocks.h"
 #include "platform/testing/TestFileSystem.h"
 
 namespace kartello {
@@ -33,21 +34,6 @@ std::vector<std::uint8_t> ReadBytes(const std::string& path) {
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-LabelType Avery5160() {
-  LabelType t;
-  t.SetName("Avery 5160");
-  t.width = 2.625;
-  t.height = 1.0;
-  t.top = 0.5;
-  t.left = 0.1875;
-  t.horizontal = 0.125;
-  t.category = 1;
-  t.across = 3;
-  t.down = 10;
-  t.units = 1;
-  return t;
 }
 
 // A story of one paragraph "Hi\r" with a run area, stored as the story's
@@ -82,7 +68,7 @@ void AddStory(CLabelsDoc& doc, std::uint16_t& storyId) {
 
 class DocumentFile : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(doc.NewDocument(Avery5160(), dir.path()), 0); }
+  void SetUp() override { ASSERT_EQ(doc.NewDocument(testing::Avery5160("Avery 5160"), dir.path()), 0); }
   FrameObject* Place(int kind, int x, int y, int w = 30, int h = 12) {
     FrameObject* f = doc.NewFrame(kind);
     FrameBox box = f->box();

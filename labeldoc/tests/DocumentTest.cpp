@@ -4,6 +4,7 @@
 #include "labeldoc/CLabelsDoc.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
+#include "printing/testing/SampleStocks.h"
 
 namespace kartello {
 namespace {
@@ -11,24 +12,9 @@ namespace {
 using testing::RecordingMessages;
 using testing::TempFolder;
 
-LabelType Avery5160() {
-  LabelType t;
-  t.SetName("Avery 5160");
-  t.width = 2.625;
-  t.height = 1.0;
-  t.top = 0.5;
-  t.left = 0.1875;
-  t.horizontal = 0.125;
-  t.category = 1;
-  t.across = 3;
-  t.down = 10;
-  t.units = 1;
-  return t;
-}
-
 class Document : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(doc.NewDocument(Avery5160(), dir.path()), 0); }
+  void SetUp() override { ASSERT_EQ(doc.NewDocument(testing::Avery5160("Avery 5160"), dir.path()), 0); }
 
   // A rectangle at page-relative (x, y) on the displayed first slot.
   FrameObject* Rectangle(int x, int y, int w = 20, int h = 10) {
@@ -84,7 +70,7 @@ TEST_F(Document, ANewDocumentTakesItsGeometryFromTheLabelType) {
 
 TEST_F(Document, ALabelTypeADocumentCannotHoldIsRefused) {
   CLabelsDoc other;
-  LabelType huge = Avery5160();
+  LabelType huge = testing::Avery5160("Avery 5160");
   huge.width = 1e9;
   EXPECT_NE(other.NewDocument(huge, dir.path()), 0);
   EXPECT_EQ(other.PageCount(), 0);

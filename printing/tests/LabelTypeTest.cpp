@@ -5,28 +5,13 @@
 
 #include "engine/LittleEndian.h"
 #include "printing/LabelType.h"
+#include "printing/testing/SampleStocks.h"
 
 namespace kartello {
 namespace {
 
-LabelType Avery5160() {
-  LabelType t;
-  t.SetName("Avery 5160 Address Labels");
-  t.width = 2.625;
-  t.height = 1.0;
-  t.top = 0.5;
-  t.left = 0.1875;
-  t.vertical = 0.0;
-  t.horizontal = 0.125;
-  t.category = 1;
-  t.across = 3;
-  t.down = 10;
-  t.units = 1;
-  return t;
-}
-
 TEST(LabelType, EncodesEveryFieldAtItsOffset) {
-  LabelType t = Avery5160();
+  LabelType t = testing::Avery5160();
   t.reserved[5] = 0x77;
   t.reserved204 = -3;
   LabelTypeBytes b = EncodeLabelType(t);
@@ -76,14 +61,14 @@ TEST(LabelType, CheckRefusesWhatADocumentCannotHold) {
       {"category 9", [](LabelType& t) { t.category = 9; }, LabelTypeProblem::kCategoryOutOfRange},
   };
   for (const auto& c : cases) {
-    LabelType t = Avery5160();
+    LabelType t = testing::Avery5160();
     c.change(t);
     EXPECT_EQ(CheckLabelType(t), c.expected) << c.what;
   }
 }
 
 TEST(LabelType, GeometryAndUnits) {
-  LabelType t = Avery5160();
+  LabelType t = testing::Avery5160();
   InchRect r = LabelRectangle(t, 2, 9);
   EXPECT_DOUBLE_EQ(r.left, 0.1875 + 2 * 2.75);
   EXPECT_DOUBLE_EQ(r.top, 0.5 + 9 * 1.0);
