@@ -1,0 +1,289 @@
+#include "document/DocumentText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "layout/TextArea.h"
+#include "platform/draw/Path.h"
+#include "render/ColorTable.h"
+#include "render/Outline.h"
+
+namespace kartello::text {
+
+namespace {
+
+constexpr int kShapeRunaroundEdges = 22;
+
+int Percent(std::int32_t v, int fallback) { return v >= 1 && v <= 400 ? v : fallback; }
+
+// Fields of a frame's text: the page number of the page it lies on.
+class FrameFields : public FieldSource {
+ public:
+  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
+      : page_(page), onPage_(onPage), names_(names) {}
+  bool ShowingMergedData() const override { return false; }
+  std::string MergeValue(int) const override { return {}; }
+  std::string FieldName(int field) const override {
+    return names_ ? names_(field) : "Field " + std::to_string(field);
+  }
+  bool PageNumber(long* number) const override {
+    *number = page_;
+    return onPage_;
+  }
+
+ private:
+  long page_;
+  bool onPage_;
+  const std::function<std::string(int)>& names_;
+};
+
+LPoint ToLPoint(double x, double y) {
+  return {static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))};
+}
+
+render::ShapeBox ShapeOf(const FrameBox& b) {
+  return {b.x, b.y, b.width, b.height, static_cast<double>(b.angle)};
+}
+
+// A box's outline grown by margin in its own axes: four corners.
+Obstacle GrownBox(const FrameBox& b, int margin) {
+  render::ShapeBox box = render::InsetBox(ShapeOf(b), -margin);
+  Obstacle out;
+  for (const draw::Point& p : render::BoxCorners(box)) out.push_back({p.x, p.y});
+  return out;
+}
+
+// A flattened shape path, walked backwards from its last point taking
+// every step-th point, so that no outline has more than 22 edges.
+Obstacle SampledPath(const draw::Path& path) {
+  std::vector<draw::Point> points;
+  for (const draw::Polygon& poly : draw::Flatten(path))
+    points.insert(points.end(), poly.points.begin(), poly.points.end());
+  const std::size_t n = points.size();
+  if (n == 0) return {};
+  const std::size_t step = n < kShapeRunaroundEdges + 1 ? 1 : n / kShapeRunaroundEdges + 1;
+  Obstacle out;
+  for (std::size_t i = n; i-- > 0;) {
+    if ((n - 1 - i) % step == 0) out.push_back({points[i].x, points[i].y});
+  }
+  if (out.back() != LPoint{points.back().x, points.back().y}) out.push_back({points.back().x, points.back().y});
+  return out;
+}
+
+// A line's outline widened by margin on both sides.
+Obstacle LineOutline(const FrameBox& b, int margin) {
+  const double x0 = b.x, y0 = b.y, x1 = x0 + b.width, y1 = y0 + b.height;
+  const double length = std::hypot(x1 - x0, y1 - y0);
+  const double grow = margin + b.lineWidth / 2.0;
+  double nx = 0, ny = -grow, ax = -grow, ay = 0;  // a point's outline when both ends meet
+  if (length > 0) {
+    nx = -(y1 - y0) / length * grow, ny = (x1 - x0) / length * grow;
+    ax = (x1 - x0) / length * grow, ay = (y1 - y0) / length * grow;
+  }
+  return {ToLPoint(x0 - ax + nx, y0 - ay + ny), ToLPoint(x1 + ax + nx, y1 + ay + ny),
+          ToLPoint(x1 + ax - nx, y1 + ay - ny), ToLPoint(x0 - ax - nx, y0 - ay - ny)};
+}
+
+}  // namespace
+
+LayoutPrefs LayoutPrefsOf(const DocPrefs& prefs) {
+  LayoutPrefs p;
+  p.hyphenation = prefs[DocPrefs::kLineBreaking] == 1;
+  p.textWrap = prefs[DocPrefs::kTextWrap] != 0;
+  p.smallCaps = Percent(prefs[DocPrefs::kSmallCapsSize], 85);
+  p.superscript = Percent(prefs[DocPrefs::kSuperscriptSize], 70);
+  p.subscript = Percent(prefs[DocPrefs::kSubscriptSize], 70);
+  p.tabsWidth = std::clamp(prefs[DocPrefs::kTabsWidth], 1, 1000);
+  p.forceJustify = prefs[DocPrefs::kJustification] == 0;
+  return p;
+}
+
+FontTable FontTableOf(const CLabelsDoc& doc) {
+  FontTable t;
+  for (const CLabelsDoc::FontEntry& e : const_cast<CLabelsDoc&>(doc).fonts()) {
+    FontRecord r;
+    if (FontRecord::Decode(e.record.data(), &r)) t.Set(e.id, r);
+  }
+  return t;
+}
+
+void StoreFontTable(CLabelsDoc& doc, const FontTable& fonts) {
+  std::vector<CLabelsDoc::FontEntry> out;
+  std::int32_t next = 0;
+  for (const auto& [id, entry] : fonts.fonts()) {
+    CLabelsDoc::FontEntry e;
+    e.id = id;
+    entry.record.Encode(e.record.data());
+    out.push_back(e);
+    next = std::max(next, id + 1);
+  }
+  doc.fonts() = std::move(out);
+  doc.SetNextFontId(std::max(doc.nextFontId(), next));
+}
+
+Obstacle RunaroundOutline(const FrameObject& other) {
+  const FrameBox& b = other.box();
+  const int margin = std::clamp<int>(other.runaroundMargin, 0, 1000);
+  if (other.runaroundType == 1) {
+    const draw::Rect r = render::BoundingRect(ShapeOf(b));
+    return {{r.left - margin, r.top - margin},
+            {r.right + margin, r.top - margin},
+            {r.right + margin, r.bottom + margin},
+            {r.left - margin, r.bottom + margin}};
+  }
+  if (other.runaroundType != 2) return {};
+  switch (other.kind()) {
+    case kLineFrame:
+      return LineOutline(b, margin);
+    case kEllipseFrame:
+      return SampledPath(render::EllipseOutline(render::InsetBox(ShapeOf(b), -margin)));
+    case kRoundRectFrame:
+      return SampledPath(render::RoundRectOutline(render::InsetBox(ShapeOf(b), -margin)));
+    case kCurveFrame:
+      return SampledPath(render::CurveFillOutline(render::InsetBox(ShapeOf(b), -margin)));
+    default:
+      return GrownBox(b, margin);
+  }
+}
+
+LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const FrameObject*>& others) {
+  const FrameBox& b = frame.box();
+  LayoutFrame out;
+  out.area = TextArea(0, 0, b.width, b.height, frame.textInset, b.lineWidth, b.sides);
+  if (frame.noRunaround) return out;
+  // Turn the other outlines back by the frame's angle about its origin.
+  const render::SinCos sc = render::AngleSinCos(-static_cast<double>(b.angle));
+  const draw::Rect reach = render::BoundingRect(ShapeOf(b));
+  for (const FrameObject* o : others) {
+    if (!o || o == &frame || o->kind() == kGroupFrame || o->runaroundType == 0) continue;
+    Obstacle outline = RunaroundOutline(*o);
+    if (outline.size() < 3) continue;
+    // Outlines that do not come near the frame cannot narrow a line.
+    std::int32_t l = outline[0].x, t = outline[0].y, r = l, btm = t;
+    for (const LPoint& p : outline) l = std::min(l, p.x), r = std::max(r, p.x), t = std::min(t, p.y), btm = std::max(btm, p.y);
+    if (r < reach.left || l > reach.right || btm < reach.top || t > reach.bottom) continue;
+    for (LPoint& p : outline) {
+      const double dx = p.x - static_cast<double>(b.x), dy = p.y - static_cast<double>(b.y);
+      p = ToLPoint(sc.cos * dx + sc.sin * dy, sc.cos * dy - sc.sin * dx);
+    }
+    out.obstacles.push_back(std::move(outline));
+  }
+  return out;
+}
+
+DocumentText::DocumentText(CLabelsDoc& doc)
+    : doc_(doc), store_(doc.stories(), doc.fileManager()), fonts_(FontTableOf(doc)) {}
+
+int DocumentText::ChainLayout::IndexOf(std::uint16_t id) const {
+  auto it = std::find(ids.begin(), ids.end(), id);
+  return it == ids.end() ? -1 : static_cast<int>(it - ids.begin());
+}
+
+int DocumentText::GiveNewStory(FrameObject& frame, std::uint16_t* storyId) {
+  FrameEntry* e = doc_.FindFrame(frame.frameId(), &frame);
+  if (!e || frame.kind() != kTextFrame) return kTextBadPosition;
+  std::uint16_t id = 0;
+  if (int code = store_.Create(&id)) return code;
+  e = doc_.FindFrame(frame.frameId(), &frame);  // the story table does not move frames, but be sure
+  e->storyId = id;
+  e->textBlock = 0;
+  e->textOffset = 0;
+  frame.storyIndex = static_cast<std::int16_t>(id);
+  frame.MarkModified();
+  doc_.SetModified(true);
+  if (storyId) *storyId = id;
+  return 0;
+}
+
+std::uint16_t DocumentText::StoryOf(std::uint16_t frameId) {
+  const FrameEntry* e = doc_.FindFrame(frameId);
+  return e ? e->storyId : 0;
+}
+
+FrameObject* DocumentText::Live(std::uint16_t id, std::vector<std::uint16_t>& loaded) {
+  int index = doc_.frames().FindById(id);
+  if (index < 0) return nullptr;
+  FrameEntry& e = doc_.frames().at(index);
+  if (!(e.flags & kEntryLoaded)) {
+    if (doc_.frames().SwapIn(e, 0) != 0) return nullptr;
+    loaded.push_back(id);
+  }
+  return e.data;
+}
+
+std::vector<const FrameObject*> DocumentText::Neighbours(const FrameEntry& entry,
+                                                         std::vector<std::uint16_t>& loaded) {
+  std::vector<const FrameObject*> out;
+  const FrameList& shown = doc_.currPage().displayList;
+  if (entry.data && (shown.IndexOf(entry.data) >= 0 || doc_.pasteboard().frames.IndexOf(entry.data) >= 0)) {
+    // In view: everything in view shares the canvas coordinates.
+    out.assign(shown.frames().begin(), shown.frames().end());
+    for (FrameObject* f : doc_.pasteboard().frames.frames()) out.push_back(f);
+    return out;
+  }
+  std::vector<std::uint16_t> ids;
+  for (const FrameEntry& e : std::as_const(doc_.frames()).entries())
+    if (e.pageId == entry.pageId && e.location == entry.location && e.id != entry.id) ids.push_back(e.id);
+  for (std::uint16_t id : ids)
+    if (FrameObject* f = Live(id, loaded)) out.push_back(f);
+  return out;
+}
+
+int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
+  *out = ChainLayout{};
+  out->ids = doc_.Chain(frameId);
+  if (out->ids.empty()) return kTextBadPosition;
+  const std::uint16_t story = StoryOf(out->ids.front());
+  if (story == 0) return 0;  // a frame without text: nothing to lay out
+
+  std::vector<std::uint16_t> loaded;
+  const FrameEntry* first = doc_.FindFrame(out->ids.front());
+  const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
+  FrameFields fields(page, first && first->location == kLocationPage, fieldName);
+  Story s(store_, story, styles_);
+  int code = s.Paragraphs(&out->paragraphs, &fields);
+  if (code == 0) {
+    LineLayout layout(out->paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));
+    TextPosition at;
+    for (std::uint16_t id : out->ids) {
+      FrameObject* f = Live(id, loaded);
+      FrameEntry* e = doc_.FindFrame(id);
+      if (!f || !e) {
+        code = kTextBadPosition;
+        break;
+      }
+      out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
+      out->lines.push_back(layout.LayoutFrame(out->areas.back(), at));
+      e = doc_.FindFrame(id);
+      e->textBlock = at.paragraph;
+      e->textOffset = static_cast<std::uint16_t>(at.offset);
+      at = out->lines.back().next;
+    }
+    // Only the last frame of the chain can overflow.
+    for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
+  }
+  for (std::uint16_t id : loaded) doc_.frames().Unload(id);
+  return code;
+}
+
+void DocumentText::DrawContent(const FrameObject& frame, draw::DrawContext& dc, const render::ShapeBox& box,
+                               const render::ColorTable& colors) {
+  if (frame.kind() != kTextFrame || frame.frameId() == 0) return;
+  ChainLayout chain;
+  if (LayoutChain(frame.frameId(), &chain) != 0 || chain.paragraphs.empty()) return;
+  const int index = chain.IndexOf(frame.frameId());
+  if (index < 0 || static_cast<std::size_t>(index) >= chain.lines.size()) return;
+  LineLayout layout(chain.paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));
+  const draw::Point origin = dc.GetOrigin();
+  dc.Save();
+  dc.SetOrigin({origin.x + box.x, origin.y + box.y});
+  const ColorResolver resolve = [&colors](int color, int shade) {
+    return render::ShadeColor(colors, color & 0xFF, shade);
+  };
+  layout.DrawLines(dc, chain.lines[static_cast<std::size_t>(index)], chain.areas[static_cast<std::size_t>(index)], 0,
+                   -1, !frame.mergePreview && frame.box().angle == 0.0f, resolve);
+  dc.Restore();
+}
+
+}  // namespace kartello::text

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "labeldoc/CLabelsDoc.h"
+#include "layout/LineLayout.h"
+#include "render/FrameDraw.h"
+#include "storage/FontTable.h"
+#include "storage/Story.h"
+#include "storage/StyleSheet.h"
+
+// The text of a label document's text frames: their stories, the
+// document's fonts and styles, the layout of each chain through its frames
+// with runaround around the other objects of the page, and the drawing of
+// a text frame's lines as the frame's content.
+namespace kartello::text {
+
+// The document's text preferences as the layout reads them.
+LayoutPrefs LayoutPrefsOf(const DocPrefs& prefs);
+
+// The document's font table (block C) as the text engine keeps it, and back.
+FontTable FontTableOf(const CLabelsDoc& doc);
+void StoreFontTable(CLabelsDoc& doc, const FontTable& fonts);
+
+// A frame's obstacle-free area and the runaround outlines of the objects
+// around it, all in the frame's own unturned coordinates: its box origin
+// is (0, 0).
+LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const FrameObject*>& others);
+
+// The runaround outline of `other` as a closed polygon in document points:
+// its rectangle (type 1) or its shape (type 2) grown by its margin; empty
+// when it has no runaround.
+Obstacle RunaroundOutline(const FrameObject& other);
+
+class DocumentText {
+ public:
+  explicit DocumentText(CLabelsDoc& doc);
+  DocumentText(const DocumentText&) = delete;
+  DocumentText& operator=(const DocumentText&) = delete;
+
+  StoryStore& store() { return store_; }
+  const StyleTable& styles() const { return styles_; }
+  FontTable& fonts() { return fonts_; }
+  // Writes the font table back into the document (after adding fonts).
+  void SaveFonts() { StoreFontTable(doc_, fonts_); }
+
+  // Gives a text frame of the document a new story of one empty paragraph
+  // (frames of a chain share the story of its first frame).
+  int GiveNewStory(FrameObject& frame, std::uint16_t* storyId);
+  // The story shown by a text frame, 0 for none.
+  std::uint16_t StoryOf(std::uint16_t frameId);
+
+  // The whole chain holding a frame laid out, each frame continuing where
+  // the one before stopped; the text start of each frame is kept in its
+  // table entry.
+  struct ChainLayout {
+    std::vector<std::uint16_t> ids;
+    std::vector<Paragraph> paragraphs;
+    std::vector<LayoutFrame> areas;
+    std::vector<FrameLines> lines;
+    int IndexOf(std::uint16_t id) const;
+  };
+  int LayoutChain(std::uint16_t frameId, ChainLayout* out);
+
+  // The content step of text frames: their lines drawn into box (device
+  // units, upright). Other kinds are left alone.
+  void DrawContent(const FrameObject& frame, draw::DrawContext& dc, const render::ShapeBox& box,
+                   const render::ColorTable& colors);
+  render::ContentDrawer Drawer() {
+    return [this](const FrameObject& f, draw::DrawContext& dc, const render::ShapeBox& box,
+                  const render::ColorTable& colors) { DrawContent(f, dc, box, colors); };
+  }
+
+  // The name a database field shows while merged data is not shown.
+  std::function<std::string(int field)> fieldName;
+
+ private:
+  // The live objects of the frames that share a frame's page, loading
+  // those that are not in memory; `loaded` collects what to unload after.
+  std::vector<const FrameObject*> Neighbours(const FrameEntry& entry, std::vector<std::uint16_t>& loaded);
+  FrameObject* Live(std::uint16_t id, std::vector<std::uint16_t>& loaded);
+
+  CLabelsDoc& doc_;
+  StoryStore store_;
+  StyleTable styles_;
+  FontTable fonts_;
+};
+
+}  // namespace kartello::text

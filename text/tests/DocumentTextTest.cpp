@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "document/DocumentText.h"
+#include "labeldoc/DocumentFile.h"
+#include "platform/testing/RecordingMessages.h"
+#include "platform/testing/TempFolder.h"
+#include "platform/testing/draw/RecordingContext.h"
+#include "printing/testing/SampleStocks.h"
+#include "render/FrameDraw.h"
+
+// Widths follow from the fixed test font at 12 points: letters 6, space 3;
+// lines are 15 high. Text frames have an inset of 3 and no border.
+namespace kartello::text {
+namespace {
+
+using kartello::testing::RecordingContext;
+
+class DocumentTextTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_EQ(doc.NewDocument(kartello::testing::Avery5160(), dir.path()), 0); }
+
+  // A frame at page-relative (x, y) on the displayed page.
+  FrameObject* Place(int kind, int x, int y, int w, int h) {
+    FrameObject* f = doc.NewFrame(kind);
+    if (!f) return nullptr;
+    FrameBox box = f->box();
+    const Rect page = doc.GetBoundPG(0);
+    box.x = page.left + x;
+    box.y = page.top + y;
+    box.width = static_cast<std::int16_t>(w);
+    box.height = static_cast<std::int16_t>(h);
+    f->SetBox(box);
+    return f;
+  }
+  FrameObject* TextFrameWith(const std::string& words, int x, int y, int w, int h) {
+    FrameObject* f = Place(kTextFrame, x, y, w, h);
+    std::uint16_t story = 0;
+    EXPECT_EQ(text.GiveNewStory(*f, &story), 0);
+    Story s(text.store(), story, text.styles());
+    EXPECT_EQ(s.Select(0), 0);
+    EXPECT_EQ(s.InsertBytes(0, words), 0);
+    EXPECT_EQ(s.Flush(), 0);
+    return f;
+  }
+  std::vector<std::string> Lines(const DocumentText::ChainLayout& c, int frame) {
+    std::vector<std::string> out;
+    for (const LineRecord& l : c.lines[static_cast<std::size_t>(frame)].lines)
+      out.push_back(c.paragraphs[static_cast<std::size_t>(l.paragraph)].text.substr(l.start, static_cast<std::size_t>(l.count)));
+    return out;
+  }
+
+  kartello::testing::ScopedTestFonts fonts;
+  kartello::testing::TempFolder dir;
+  kartello::testing::RecordingMessages messages;
+  CLabelsDoc doc;
+  DocumentText text{doc};
+};
+
+TEST_F(DocumentTextTest, AStoryFlowsThroughItsChainAndOnlyTheLastFrameOverflows) {
+  // Each frame's area is 94 × 34 points: two lines of 15.
+  FrameObject* first = TextFrameWith("aaaa bbbb cccc dddd eeee ffff gggg hhhh nnnn jjjj kkkk", 5, 5, 100, 40);
+  DocumentText::ChainLayout alone;
+  ASSERT_EQ(text.LayoutChain(first->frameId(), &alone), 0);
+  EXPECT_EQ(Lines(alone, 0), (std::vector<std::string>{"aaaa bbbb cccc ", "dddd eeee ffff "}));
+  EXPECT_TRUE(alone.lines[0].overflow);
+
+  FrameObject* second = Place(kTextFrame, 5, 50, 100, 40);
+  doc.LinkTextFrame(second->frameId(), first->frameId());
+  DocumentText::ChainLayout chain;
+  ASSERT_EQ(text.LayoutChain(second->frameId(), &chain), 0);
+  ASSERT_EQ(chain.ids, (std::vector<std::uint16_t>{first->frameId(), second->frameId()}));
+  EXPECT_FALSE(chain.lines[0].overflow);
+  EXPECT_EQ(Lines(chain, 1), (std::vector<std::string>{"gggg hhhh nnnn ", "jjjj kkkk\r"}));
+  EXPECT_FALSE(chain.lines[1].overflow);
+  // The second frame's text start is kept in its table entry.
+  const FrameEntry* e = doc.FindFrame(second->frameId());
+  EXPECT_EQ(e->textBlock, 0);
+  EXPECT_EQ(e->textOffset, 30);
+}
+
+TEST_F(DocumentTextTest, RunaroundTakesTheWiderSideOfAnObstacleUnlessTheFrameIgnoresIt) {
+  FrameObject* f = TextFrameWith("aa bb cc dd ee ff gg hh ii jj kk ll", 5, 5, 120, 40);
+  // A rectangle over the text area's left part (frame x 20..40) with the default margin of 3.
+  FrameObject* obstacle = Place(kRectangleFrame, 25, 0, 20, 60);
+  DocumentText::ChainLayout c;
+  ASSERT_EQ(text.LayoutChain(f->frameId(), &c), 0);
+  ASSERT_FALSE(c.lines[0].lines.empty());
+  const LineRecord& line = c.lines[0].lines[0];
+  EXPECT_EQ(line.left, 43);  // right of the obstacle: 40 + 3 margin
+  EXPECT_EQ(line.right, 117);
+
+  struct Case {
+    const char* name;
+    std::uint8_t runaroundType;
+    std::uint8_t ignore;
+  };
+  for (const Case& k : {Case{"obstacle without runaround", 0, 0}, Case{"text runaround unchecked", 1, 1}}) {
+    obstacle->runaroundType = k.runaroundType;
+    f->noRunaround = k.ignore;
+    ASSERT_EQ(text.LayoutChain(f->frameId(), &c), 0);
+    EXPECT_EQ(c.lines[0].lines[0].left, 3) << k.name;
+    EXPECT_EQ(c.lines[0].lines[0].right, 117) << k.name;
+  }
+}
+
+TEST_F(DocumentTextTest, RunaroundOutlines) {
+  FrameObject* r = Place(kRectangleFrame, 0, 0, 20, 10);
+  r->runaroundMargin = 2;
+  const Rect page = doc.GetBoundPG(0);
+  const Obstacle rect = RunaroundOutline(*r);
+  ASSERT_EQ(rect.size(), 4u);
+  EXPECT_EQ(rect[0], (LPoint{page.left - 2, page.top - 2}));
+  EXPECT_EQ(rect[2], (LPoint{page.left + 22, page.top + 12}));
+
+  FrameObject* e = Place(kEllipseFrame, 0, 0, 200, 100);
+  e->runaroundType = 2;
+  const Obstacle ellipse = RunaroundOutline(*e);
+  EXPECT_GE(ellipse.size(), 8u);
+  EXPECT_LE(ellipse.size(), 24u);  // at most 22 edges and the closing one
+  for (const LPoint& p : ellipse) {
+    EXPECT_GE(p.x, page.left - 3);
+    EXPECT_LE(p.x, page.left + 203);
+  }
+
+  FrameObject* line = Place(kLineFrame, 0, 0, 0, 0);  // both ends meet
+  line->runaroundType = 2;
+  EXPECT_EQ(RunaroundOutline(*line).size(), 4u);
+  line->runaroundType = 0;
+  EXPECT_TRUE(RunaroundOutline(*line).empty());
+}
+
+TEST_F(DocumentTextTest, TextIsDrawnInsideTheFrameAsItsContent) {
+  FrameObject* f = TextFrameWith("ab cd", 10, 20, 100, 40);
+  RecordingContext dc;
+  render::DrawOptions options;
+  options.selection = false;
+  options.content = text.Drawer();
+  dc.SetScale(options.scale);
+  render::DrawFrame(*f, dc, doc.colors(), options);
+  const std::vector<std::string> out = dc.Calls("TextOut");
+  ASSERT_EQ(out.size(), 1u);
+  // Baseline: area top 3 + ascent 12, both relative to the frame origin.
+  const Rect page = doc.GetBoundPG(0);
+  EXPECT_EQ(out[0], "TextOut " + std::to_string(page.left + 10 + 3) + "," + std::to_string(page.top + 20 + 15) +
+                        " \"ab cd\"");
+}
+
+TEST_F(DocumentTextTest, ChainsAndStoriesSurviveSavingAndOpening) {
+  FrameObject* first = TextFrameWith("aaaa bbbb cccc dddd eeee ffff gggg hhhh", 5, 5, 100, 40);
+  FrameObject* second = Place(kTextFrame, 5, 50, 100, 40);
+  doc.LinkTextFrame(second->frameId(), first->frameId());
+  const std::uint16_t secondId = second->frameId();
+  DocumentText::ChainLayout before;
+  ASSERT_EQ(text.LayoutChain(secondId, &before), 0);
+  const std::string path = dir.path() + "/chain.lbl";
+  ASSERT_TRUE(SaveDocument(doc, path));
+  doc.CloseDocumentFile();  // a saved document keeps its file locked
+
+  CLabelsDoc opened;
+  ASSERT_TRUE(OpenDocument(opened, path)) << ::testing::PrintToString(messages.Texts());
+  DocumentText reopened(opened);
+  DocumentText::ChainLayout after;
+  ASSERT_EQ(reopened.LayoutChain(secondId, &after), 0);
+  EXPECT_EQ(after.ids, before.ids);
+  EXPECT_EQ(after.paragraphs.size(), before.paragraphs.size());
+  EXPECT_EQ(after.paragraphs[0].text, before.paragraphs[0].text);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(Lines(after, i), Lines(before, i));
+}
+
+TEST_F(DocumentTextTest, FontTableRoundTripsThroughTheDocument) {
+  FontTable t = FontTable::ForNewDocument({});
+  const std::int32_t serif = t.IdFor(FontRecord{kFontTrueType, 0, 18, "DejaVu Serif"});
+  StoreFontTable(doc, t);
+  ASSERT_EQ(doc.fonts().size(), 2u);
+  EXPECT_GT(doc.nextFontId(), serif);
+  const FontTable back = FontTableOf(doc);
+  EXPECT_EQ(back.Resolve(serif).face, "DejaVu Serif");
+  EXPECT_EQ(back.Resolve(0).face, "Arial");
+}
+
+}  // namespace
+}  // namespace kartello::text
