@@ -1,40 +1,16 @@
+#include "objects/BarcodeFrames.h"
 #include "objects/FrameObject.h"
+#include "objects/PictureFrame.h"
 
 namespace kartello {
 
 namespace {
 
-// Sizes of the kind parts that follow the base record for kinds whose parts
-// are carried as bytes: the barcode settings, then a counter's or a
-// QuickAddress block's own settings.
-constexpr std::size_t kBarcodeSpecSize = 356;
-constexpr std::size_t kCounterSpecSize = 560;
-constexpr std::size_t kQuickAddressSpecSize = 92;
-
+// Kinds without a stored part of their own beyond the base record.
 class DefaultFrame : public FrameObject {
  public:
-  DefaultFrame(FrameKind kind, std::size_t kindPartSize) : FrameObject(kind) {
-    kindPart_.assign(kindPartSize, 0);
-  }
+  explicit DefaultFrame(FrameKind kind) : FrameObject(kind) {}
 };
-
-void TextDefaults(FrameObject& f) {
-  FrameBox box = f.box();
-  box.lineWidth = 0;
-  f.SetBox(box);
-  f.textInset = 3;
-}
-
-void BarcodeDefaults(FrameObject& f, std::uint8_t asBarcode) {
-  TextDefaults(f);
-  f.handleCount = 4;
-  f.resizable = 0;
-  f.textInset = 0;
-  f.fontId = 0;
-  f.fontSize = 12;
-  f.fontStyle = 0;
-  f.asBarcode = asBarcode;
-}
 
 }  // namespace
 
@@ -45,11 +21,16 @@ bool IsFrameKind(int kind) {
 std::unique_ptr<FrameObject> CreateFrame(int kind) {
   if (!IsFrameKind(kind)) return nullptr;
   auto k = static_cast<FrameKind>(kind);
-  std::size_t partSize = 0;
-  if (k == kBarcodeFrame || k == kFieldFrame) partSize = kBarcodeSpecSize;
-  if (k == kCounterFrame) partSize = kBarcodeSpecSize + kCounterSpecSize;
-  if (k == kQuickAddressFrame) partSize = kBarcodeSpecSize + kQuickAddressSpecSize;
-  auto frame = std::make_unique<DefaultFrame>(k, partSize);
+  std::unique_ptr<FrameObject> frame;
+  switch (k) {
+    case kPictureFrame: frame = std::make_unique<PictureFrame>(); break;
+    case kFieldPictureFrame: frame = std::make_unique<FieldPictureFrame>(); break;
+    case kBarcodeFrame: frame = std::make_unique<BarcodeFrame>(); break;
+    case kCounterFrame: frame = std::make_unique<CounterFrame>(); break;
+    case kQuickAddressFrame: frame = std::make_unique<QuickAddressFrame>(); break;
+    case kFieldFrame: frame = std::make_unique<FieldFrame>(); break;
+    default: frame = std::make_unique<DefaultFrame>(k); break;
+  }
   FrameBox box = frame->box();
   switch (k) {
     case kLineFrame:
@@ -59,22 +40,13 @@ std::unique_ptr<FrameObject> CreateFrame(int kind) {
       frame->SetBox(box);
       break;
     case kTextFrame:
-      TextDefaults(*frame);
+      box.lineWidth = 0;
+      frame->SetBox(box);
+      frame->textInset = 3;
       break;
     case kGroupFrame:
       frame->handleCount = 0;
       frame->SetPageManagerValues(1, 0);
-      break;
-    case kBarcodeFrame:
-      BarcodeDefaults(*frame, 1);
-      break;
-    case kCounterFrame:
-    case kQuickAddressFrame:
-    case kFieldFrame:
-      BarcodeDefaults(*frame, 0);
-      break;
-    case kFieldPictureFrame:
-      frame->recordField = 13;
       break;
     default:
       break;

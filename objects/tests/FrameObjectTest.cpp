@@ -74,7 +74,7 @@ TEST(FrameRecord, VariableBlocksAndKindPartsSurviveARoundTrip) {
   EXPECT_EQ(back->dialogUnits, 3);
   EXPECT_EQ(Stored(*back), bytes);
 
-  // A kind part this program does not interpret yet is kept byte for byte.
+  // Reserved bytes of a kind part are kept byte for byte.
   bytes.back() = 0x5A;
   auto raw = CreateFrame(kCounterFrame);
   ASSERT_TRUE(raw->ReadRecord(bytes));
@@ -122,7 +122,8 @@ TEST(FrameFactory, KnownKindsGetTheirDefaultsAndUnknownKindsNothing) {
       {kGroupFrame, 0, 2, 0, 0, 1, 124},
       {kBarcodeFrame, 4, 0, 0, 1, 0, 124 + 356},
       {kCounterFrame, 4, 0, 0, 0, 0, 124 + 356 + 560},
-      {kQuickAddressFrame, 4, 0, 0, 0, 0, 124 + 356 + 92},
+      // A QuickAddress block keeps the barcode's flag: its "Print Barcode." mirrors it.
+      {kQuickAddressFrame, 4, 0, 0, 1, 0, 124 + 356 + 92},
       {kFieldFrame, 4, 0, 0, 0, 0, 124 + 356},
   };
   for (const auto& c : cases) {
