@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/FileIO.h"
 #include "engine/LittleEndian.h"
 #include "engine/Messages.h"
+#include "objects/PackedDib.h"
 
 namespace kartello {
 
@@ -148,9 +150,25 @@ void WriteStories(CLabelsDoc& doc, BlockWriter& w, DocHeader& h) {
   h.blockFEnd = w.position();
 }
 
+// The preview picture of the first page, as stored: int32 length, then the
+// packed bitmap. Empty when there is none to write.
+std::vector<std::uint8_t> PreviewPicture(CLabelsDoc& doc, const PreviewRenderer& preview) {
+  if (!preview || doc.prefs()[DocPrefs::kWritePreview] == 0) return {};
+  if (doc.CurrentPageNumber() != doc.FirstPageNumber()) doc.GoToPage(doc.FirstPageNumber());
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> rgb;
+  if (!preview(&width, &height, &rgb)) return {};
+  std::vector<std::uint8_t> dib = PackDib24(width, height, rgb);
+  if (dib.empty()) return {};
+  std::vector<std::uint8_t> out(4);
+  le::PutI32(out.data(), static_cast<std::int32_t>(dib.size()));
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
 }  // namespace
 
-bool SaveDocument(CLabelsDoc& doc, const std::string& path) {
+bool SaveDocument(CLabelsDoc& doc, const std::string& path, const PreviewRenderer& preview) {
   FileSpec spec = FileSpec::FromPath(path);
   if (FolderWritable(spec, true) != 0) return false;
   FileHandle handle = doc.documentFile();
@@ -174,6 +192,8 @@ bool SaveDocument(CLabelsDoc& doc, const std::string& path) {
   if (newlyOpened) doc.AdoptDocumentFile(handle, path);
 
   int current = doc.CurrentPageNumber();
+  // Drawn before the frames go back into their tables; written last.
+  const std::vector<std::uint8_t> previewPicture = PreviewPicture(doc, preview);
   doc.LeaveCurrentPage();
 
   BlockWriter w(handle);
@@ -219,8 +239,9 @@ bool SaveDocument(CLabelsDoc& doc, const std::string& path) {
   h.pages = doc.PageCount();
   WriteFrames(doc, w, h);
   WriteStories(doc, w, h);
-  h.preview = w.position();  // no preview picture
-  h.previewLength = 0;
+  h.preview = w.position();  // the end of F when there is no preview picture
+  h.previewLength = static_cast<std::int32_t>(previewPicture.size());
+  w.Write(previewPicture);
   h.totalLength = w.position();
   if (FileSetEnd(handle, h.totalLength) != 0) w.MarkFailed();
 
@@ -272,7 +293,8 @@ bool HeaderFits(const DocHeader& h, std::int64_t fileSize) {
       static_cast<std::int64_t>(h.storyArrayLength) != static_cast<std::int64_t>(h.storyEntries) * static_cast<std::int64_t>(kHandleRecordSize) ||
       !Within(h.storyArray, h.storyArrayLength, total))
     return false;
-  if (h.previewLength != 0 && !Within(h.preview, h.previewLength, total)) return false;
+  // The preview picture is never read, only kept inside the file.
+  if (h.previewLength != 0 && (h.previewLength < 4 || !Within(h.preview, h.previewLength, total))) return false;
   return true;
 }
 
@@ -342,6 +364,18 @@ bool ReadFrameEntries(CLabelsDoc& doc, const std::vector<std::uint8_t>& array, s
   }
   for (const FrameEntry& e : entries) table.Insert(-1, e);
   table.ResetIds();
+  return true;
+}
+
+// Every stored frame must read as a record of its kind, so that a damaged
+// frame refuses the file now instead of going missing when its page shows.
+bool FramesReadBack(CLabelsDoc& doc, FileHandle f) {
+  std::vector<std::uint8_t> bytes;
+  for (const FrameEntry& e : doc.frames().entries()) {
+    if (!(e.flags & kEntryStored)) continue;
+    std::unique_ptr<FrameObject> frame = CreateFrame(e.kind);
+    if (!frame || !ReadAt(f, e.offset, e.size, bytes) || !frame->ReadRecord(bytes)) return false;
+  }
   return true;
 }
 
@@ -427,6 +461,7 @@ bool OpenDocument(CLabelsDoc& doc, const std::string& path) {
     return Refuse(kDamagedFile);
   if (!ReadAt(f, h.frameArray, h.frameArrayLength, block) || !ReadFrameEntries(doc, block, h.totalLength))
     return Refuse(kDamagedFile);
+  if (!FramesReadBack(doc, f)) return Refuse(kDamagedFile);
   if (!ReadAt(f, h.storyArray, h.storyArrayLength, block) || !ReadStoryEntries(doc, block, h.totalLength))
     return Refuse(kDamagedFile);
 

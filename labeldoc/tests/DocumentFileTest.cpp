@@ -9,6 +9,9 @@
 
 #include "engine/LittleEndian.h"
 #include "labeldoc/DocumentFile.h"
+#include "objects/BarcodeFrames.h"
+#include "objects/PackedDib.h"
+#include "objects/PictureFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -140,6 +143,16 @@ TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
 TEST_F(DocumentFile, SaveOpenSaveGivesIdenticalBytes) {
   doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 2);
   for (int kind : {0, 1, 2, 3, 4, 5, 6, 7, 11, 12, 13, 14, 15}) Place(kind, 2 * kind, kind, 20, 10);
+  // Kind parts with contents: a picture with its file bytes and a small bitmap, a counter.
+  auto* picture = static_cast<PictureFrame*>(Place(kPictureFrame, 30, 60, 40, 20));
+  const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 200, 100, 50, 1, 2, 3};
+  ASSERT_TRUE(picture->SetBitmap(PackDib24(3, 2, rgb)));
+  picture->SetImportedFile({'%', '!', 'P', 'S', '\n'});
+  auto* counter = static_cast<CounterFrame*>(Place(kCounterFrame, 80, 60));
+  CounterSpec spec = counter->counter();
+  spec.preamble = "No. ";
+  spec.repeat = 4;
+  counter->SetCounter(spec);
   FrameObject* a = Place(kRectangleFrame, 100, 20);
   FrameObject* b = Place(kEllipseFrame, 140, 30);
   FrameObject* group = Place(kGroupFrame, 100, 20, 70, 22);
@@ -184,6 +197,112 @@ TEST_F(DocumentFile, SaveOpenSaveGivesIdenticalBytes) {
   // And again from the same document: the same layout both times.
   ASSERT_TRUE(SaveDocument(doc, first));
   EXPECT_EQ(FirstDifference(ReadBytes(first), ReadBytes(second)), -1);
+}
+
+TEST_F(DocumentFile, APreviewPictureOfTheFirstPageEndsTheFile) {
+  doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 1);
+  Place(kRectangleFrame, 1, 1);
+  doc.GoToPage(2);
+  int calls = 0, shownPage = 0;
+  // 3 x 2 pixels: the top row red, green, blue; the bottom row grey, orange, nearly black.
+  PreviewRenderer renderer = [&](int* w, int* h, std::vector<std::uint8_t>* rgb) {
+    ++calls;
+    shownPage = doc.CurrentPageNumber();
+    *w = 3;
+    *h = 2;
+    *rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 9, 9, 9, 200, 100, 50, 1, 2, 3};
+    return true;
+  };
+  std::string path = dir.File("preview.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path, renderer));  // the flag is off
+  EXPECT_EQ(calls, 0);
+  doc.prefs()[DocPrefs::kWritePreview] = 1;
+  ASSERT_TRUE(SaveDocument(doc, path));  // no renderer: no picture
+  auto bytes = ReadBytes(path);
+  EXPECT_EQ(le::GetI32(&bytes[92]), le::GetI32(&bytes[84]));
+  EXPECT_EQ(le::GetI32(&bytes[96]), 0);
+
+  ASSERT_TRUE(SaveDocument(doc, path, renderer));
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(shownPage, 1);                   // the first page is drawn
+  EXPECT_EQ(doc.CurrentPageNumber(), 2);     // and the view goes back
+  bytes = ReadBytes(path);
+  const std::size_t at = static_cast<std::size_t>(le::GetI32(&bytes[92]));
+  EXPECT_EQ(static_cast<std::int32_t>(at), le::GetI32(&bytes[84]));  // right after F
+  EXPECT_EQ(le::GetI32(&bytes[96]), 4 + 40 + 2 * 12);
+  EXPECT_EQ(le::GetI32(&bytes[20]), static_cast<std::int32_t>(at) + 4 + 40 + 24);
+  ASSERT_EQ(bytes.size(), at + 4 + 40 + 24);
+  le::Reader dib(std::span<const std::uint8_t>(bytes).subspan(at));
+  EXPECT_EQ(dib.I32(0), 40 + 24);  // m
+  EXPECT_EQ(dib.I32(4), 40);       // header size
+  EXPECT_EQ(dib.I32(8), 3);        // width
+  EXPECT_EQ(dib.I32(12), 2);       // height
+  EXPECT_EQ(dib.U16(16), 1);       // planes
+  EXPECT_EQ(dib.U16(18), 24);      // bits per pixel
+  EXPECT_EQ(dib.I32(20), 0);       // no compression
+  EXPECT_EQ(dib.I32(24), 24);      // image size: 2 rows of 9 bytes padded to 12
+  EXPECT_EQ(dib.I32(36), 0);       // no colour table
+  // The bottom row first, blue-green-red, padded with zeros.
+  const std::vector<std::uint8_t> rows(bytes.begin() + static_cast<long>(at) + 44, bytes.end());
+  EXPECT_EQ(rows, (std::vector<std::uint8_t>{9, 9, 9, 50, 100, 200, 3, 2, 1, 0, 0, 0,
+                                             0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
+
+  if (const char* seeds = std::getenv("KARTELLO_WRITE_SEEDS")) WriteBytes(std::string(seeds) + "/preview.lbl", bytes);
+  // Opening skips the picture; saving without a renderer drops it.
+  doc.CloseDocumentFile();
+  WriteBytes(dir.File("copy.lbl"), bytes);
+  CLabelsDoc opened;
+  ASSERT_TRUE(OpenDocument(opened, dir.File("copy.lbl")));
+  EXPECT_EQ(opened.prefs()[DocPrefs::kWritePreview], 1);
+  ASSERT_TRUE(SaveDocument(opened, dir.File("again.lbl")));
+  auto again = ReadBytes(dir.File("again.lbl"));
+  EXPECT_EQ(le::GetI32(&again[96]), 0);
+  EXPECT_EQ(again.size(), at);
+  EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(DocumentFile, DamagedKindPartsAndPreviewPlacesAreRefused) {
+  Place(kQuickAddressFrame, 1, 1);
+  Place(kPictureFrame, 1, 40);
+  doc.prefs()[DocPrefs::kWritePreview] = 1;
+  std::string path = dir.File("kinds.lbl");
+  ASSERT_TRUE(SaveDocument(doc, path, [](int* w, int* h, std::vector<std::uint8_t>* rgb) {
+    *w = *h = 1;
+    *rgb = {1, 2, 3};
+    return true;
+  }));
+  doc.CloseDocumentFile();
+  const auto good = ReadBytes(path);
+  const std::size_t array = static_cast<std::size_t>(le::GetI32(&good[68]));
+  auto recordOf = [&](int kind) {
+    for (std::size_t at = array; at < array + 2 * kFrameEntrySize; at += kFrameEntrySize)
+      if (good[at + 25] == kind) return static_cast<std::size_t>(le::GetI32(&good[at + 12]));
+    return std::size_t{0};
+  };
+  const std::size_t address = recordOf(kQuickAddressFrame) + 124 + 356, picture = recordOf(kPictureFrame) + 124;
+  ASSERT_GT(address, 124u + 356);
+  struct Case {
+    const char* what;
+    std::function<void(std::vector<std::uint8_t>&)> damage;
+  } cases[] = {
+      {"QuickAddress value 7", [&](auto& b) { le::PutI32(&b[address + 8], 7); }},
+      {"picture type 9", [&](auto& b) { b[picture] = 9; }},
+      {"picture claims a bitmap", [&](auto& b) { le::PutI32(&b[picture + 844 + 12], 1); }},
+      {"preview past the end", [&](auto& b) { le::PutI32(&b[96], le::GetI32(&b[96]) + 1); }},
+      {"preview shorter than its length", [&](auto& b) { le::PutI32(&b[96], 3); }},
+  };
+  for (const auto& c : cases) {
+    auto bytes = good;
+    c.damage(bytes);
+    WriteBytes(dir.File("hostile.lbl"), bytes);
+    messages.Clear();
+    CLabelsDoc victim;
+    EXPECT_FALSE(OpenDocument(victim, dir.File("hostile.lbl"))) << c.what;
+    EXPECT_EQ(messages.Texts().empty() ? "" : messages.Texts().back(), "Error read document.   ") << c.what;
+  }
+  CLabelsDoc fine;
+  WriteBytes(dir.File("fine.lbl"), good);
+  EXPECT_TRUE(OpenDocument(fine, dir.File("fine.lbl")));
 }
 
 TEST_F(DocumentFile, TheOpenFileIsHeldAgainstASecondOpener) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,10 +78,18 @@ LabelType ConvertOldLabelType(std::span<const std::uint8_t> old);
 // Opens a document file into doc (a freshly constructed document). Returns
 // true on success; on failure the reason has been shown and doc is unusable.
 bool OpenDocument(CLabelsDoc& doc, const std::string& path);
+// Draws the preview picture: sets *width and *height and fills *rgb with
+// width x height pixels of 3 bytes (red, green, blue), rows top-down.
+// SaveDocument calls it with the document showing its first page; false
+// means no preview. The engine stays free of drawing back ends this way.
+using PreviewRenderer = std::function<bool(int* width, int* height, std::vector<std::uint8_t>* rgb)>;
+
 // Saves doc to path (Save, or Save As when path names another file).
 // Returns true when every write succeeded; after a failed write the file is
-// still complete, marked damaged, and the document stays modified.
-bool SaveDocument(CLabelsDoc& doc, const std::string& path);
+// still complete, marked damaged, and the document stays modified. With
+// DocPrefs' preview flag set and a renderer given, the file ends with the
+// preview picture: int32 length m, then m bytes of a 24-bit packed bitmap.
+bool SaveDocument(CLabelsDoc& doc, const std::string& path, const PreviewRenderer& preview = {});
 
 // The default preferences file "ZovDefPref": int32 9, DocPrefs, the default
 // QuickAddress settings (92 bytes); 244 bytes. A missing or malformed file
