@@ -173,6 +173,7 @@ FrameObject* CLabelsDoc::NewFrame(int kind) {
   }
   FrameObject* f = frame.release();
   f->SetFrameId(frames().at(index).id);
+  f->SaveUndoCopy();
   list.Append(f);
   modified_ = true;
   return f;
@@ -219,6 +220,15 @@ int CLabelsDoc::DeleteFrame(FrameObject* frame) {
   pasteboard_.frames.Remove(frame);
   pasteboard_.groups.Remove(frame);
   DeleteEntryForGood(frames().at(index).id);
+  modified_ = true;
+  return 0;
+}
+
+int CLabelsDoc::DeleteKeptFrame(std::uint16_t id) {
+  FrameEntry* e = FindFrame(id);
+  if (!e || e->location != kLocationDeletedForUndo) return 427;
+  // It left every list when it was deleted; only its entry remains.
+  DeleteEntryForGood(id);
   modified_ = true;
   return 0;
 }

@@ -36,6 +36,8 @@ namespace kartello {
 //    58   2  vertical align mode         112   1  merge preview
 //    60   8  reserved                    113   1  as barcode
 //                                        114  10  reserved
+//
+// Positions 0 to 67 are the attribute block, which is also the undo copy.
 
 namespace {
 // Keeps a hostile length from asking for gigabytes: no stored block of a
@@ -43,7 +45,7 @@ namespace {
 constexpr std::int32_t kMaxBlockLength = 1 << 24;
 }  // namespace
 
-FrameObject::FrameObject(FrameKind kind) : kind_(kind) {}
+FrameObject::FrameObject(FrameKind kind) : kind_(kind) { SaveUndoCopy(); }
 
 std::int32_t FrameObject::StoredSize() const {
   return kBaseRecordSize + static_cast<std::int32_t>(runaroundPolygon.size()) +
@@ -52,37 +54,8 @@ std::int32_t FrameObject::StoredSize() const {
 
 void FrameObject::WriteRecord(std::vector<std::uint8_t>& out) const {
   le::Writer w(kBaseRecordSize);
-  w.I32(0, box_.x);
-  w.I32(4, box_.y);
-  w.I16(8, box_.height);
-  w.I16(10, box_.width);
-  w.F32(12, box_.angle);
-  w.F32(16, box_.lineLength);
-  w.I16(20, box_.lineWidth);
-  w.I16(22, box_.lineStyle);
-  w.U8(24, box_.sides);
-  w.U8(28, lineColor);
-  w.U8(29, lineShade);
-  w.U8(30, fillColor);
-  w.U8(31, fillShade);
-  w.U8(32, backgroundColor);
-  w.U8(33, linePattern);
-  w.U8(34, fillPattern);
-  w.U8(35, visible);
-  w.U8(36, locked);
-  w.U8(37, printable);
-  w.U8(38, dialogUnits & 0x0F);
-  w.U8(39, contentPattern);
-  w.I16(40, contentColor);
-  w.I16(42, contentShade);
-  w.I16(44, fontId);
-  w.I16(46, fontSize);
-  w.I16(48, fontStyle);
-  w.I16(50, recordField);
-  w.I16(52, horizontalAlignReference);
-  w.I16(54, verticalAlignReference);
-  w.I16(56, horizontalAlignMode);
-  w.I16(58, verticalAlignMode);
+  AttributeBlock attributes = CopyAttributesOut();
+  w.Bytes(0, attributes.data(), attributes.size());
   w.U16(68, frameId_);
   w.I32(72, ownerIndex_);
   w.U8(76, locationKind_);
@@ -128,6 +101,79 @@ bool FrameObject::ReadRecord(std::span<const std::uint8_t> bytes) {
   std::span<const std::uint8_t> links = bytes.subspan(kBaseRecordSize + polygon.size(), static_cast<std::size_t>(linkLength));
   if (!ReadKindPart(bytes.subspan(kBaseRecordSize + variable))) return false;
 
+  AttributeBlock attributes;
+  r.Bytes(0, attributes.data(), attributes.size());
+  CopyAttributesIn(attributes);
+  frameId_ = r.U16(68);
+  ownerIndex_ = r.I32(72);
+  locationKind_ = r.U8(76);
+  pageManager_[0] = r.I16(78);
+  pageManager_[1] = r.I16(80);
+  handleCount = r.U8(82);
+  resizable = r.U8(83);
+  selectable = r.U8(84);
+  selected = r.U8(85);
+  rotatable = r.U8(86);
+  runaroundType = r.U8(87);
+  noRunaround = r.U8(88);
+  runaroundMargin = r.I16(90);
+  textInset = r.I16(92);
+  storyIndex = r.I16(94);
+  dragOffsetX = r.I32(100);
+  dragOffsetY = r.I32(104);
+  mergePreview = r.U8(112);
+  asBarcode = r.U8(113);
+  runaroundPolygon.assign(polygon.begin(), polygon.end());
+  linkList_.clear();
+  for (std::size_t i = 0; i < links.size(); i += 4) linkList_.push_back(le::GetI32(&links[i]));
+  modified_ = false;
+  // A frame read back from the swap file starts with its own state as its
+  // undo copy: whatever an earlier object held is meaningless here.
+  SaveUndoCopy();
+  inChange_ = false;
+  return true;
+}
+
+FrameObject::AttributeBlock FrameObject::CopyAttributesOut() const {
+  le::Writer w(kAttributeBlockSize);
+  w.I32(0, box_.x);
+  w.I32(4, box_.y);
+  w.I16(8, box_.height);
+  w.I16(10, box_.width);
+  w.F32(12, box_.angle);
+  w.F32(16, box_.lineLength);
+  w.I16(20, box_.lineWidth);
+  w.I16(22, box_.lineStyle);
+  w.U8(24, box_.sides);
+  w.U8(28, lineColor);
+  w.U8(29, lineShade);
+  w.U8(30, fillColor);
+  w.U8(31, fillShade);
+  w.U8(32, backgroundColor);
+  w.U8(33, linePattern);
+  w.U8(34, fillPattern);
+  w.U8(35, visible);
+  w.U8(36, locked);
+  w.U8(37, printable);
+  w.U8(38, dialogUnits & 0x0F);
+  w.U8(39, contentPattern);
+  w.I16(40, contentColor);
+  w.I16(42, contentShade);
+  w.I16(44, fontId);
+  w.I16(46, fontSize);
+  w.I16(48, fontStyle);
+  w.I16(50, recordField);
+  w.I16(52, horizontalAlignReference);
+  w.I16(54, verticalAlignReference);
+  w.I16(56, horizontalAlignMode);
+  w.I16(58, verticalAlignMode);
+  AttributeBlock block;
+  std::copy(w.bytes().begin(), w.bytes().end(), block.begin());
+  return block;
+}
+
+void FrameObject::CopyAttributesIn(const AttributeBlock& block) {
+  le::Reader r(block.data(), block.size());
   box_.x = r.I32(0);
   box_.y = r.I32(4);
   box_.height = r.I16(8);
@@ -159,30 +205,20 @@ bool FrameObject::ReadRecord(std::span<const std::uint8_t> bytes) {
   verticalAlignReference = r.I16(54);
   horizontalAlignMode = r.I16(56);
   verticalAlignMode = r.I16(58);
-  frameId_ = r.U16(68);
-  ownerIndex_ = r.I32(72);
-  locationKind_ = r.U8(76);
-  pageManager_[0] = r.I16(78);
-  pageManager_[1] = r.I16(80);
-  handleCount = r.U8(82);
-  resizable = r.U8(83);
-  selectable = r.U8(84);
-  selected = r.U8(85);
-  rotatable = r.U8(86);
-  runaroundType = r.U8(87);
-  noRunaround = r.U8(88);
-  runaroundMargin = r.I16(90);
-  textInset = r.I16(92);
-  storyIndex = r.I16(94);
-  dragOffsetX = r.I32(100);
-  dragOffsetY = r.I32(104);
-  mergePreview = r.U8(112);
-  asBarcode = r.U8(113);
-  runaroundPolygon.assign(polygon.begin(), polygon.end());
-  linkList_.clear();
-  for (std::size_t i = 0; i < links.size(); i += 4) linkList_.push_back(le::GetI32(&links[i]));
-  modified_ = false;
-  return true;
+  MarkModified();
+}
+
+void FrameObject::BeginChange() {
+  if (inChange_) return;
+  SaveUndoCopy();
+  inChange_ = true;
+  MarkModified();
+}
+
+void FrameObject::SwapUndoCopy() {
+  AttributeBlock now = CopyAttributesOut();
+  CopyAttributesIn(undoCopy_);
+  undoCopy_ = now;
 }
 
 void FrameObject::WriteKindPart(std::vector<std::uint8_t>& out) const {
@@ -199,19 +235,30 @@ void FrameObject::SetBox(const FrameBox& box) {
   MarkModified();
 }
 
+namespace {
+// Saturating: a far-out box from a file must not overflow.
+std::int32_t Shifted(std::int32_t v, std::int32_t d) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + d, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void FrameObject::MoveBy(std::int32_t dx, std::int32_t dy) {
-  if (locked) return;
-  ShiftOrigin(dx, dy);
+  if (locked || (dx == 0 && dy == 0)) return;
+  box_.x = Shifted(box_.x, dx);
+  box_.y = Shifted(box_.y, dy);
+  MarkModified();
 }
 
 void FrameObject::ShiftOrigin(std::int32_t dx, std::int32_t dy) {
   if (dx == 0 && dy == 0) return;
-  // Saturating: a far-out box from a file must not overflow.
-  auto shifted = [](std::int32_t v, std::int32_t d) {
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(v) + d, INT32_MIN, INT32_MAX));
-  };
-  box_.x = shifted(box_.x, dx);
-  box_.y = shifted(box_.y, dy);
+  box_.x = Shifted(box_.x, dx);
+  box_.y = Shifted(box_.y, dy);
+  // The saved copies are in the same coordinates as the box: they move with
+  // it, or an undo after a page change would put the frame somewhere else.
+  le::PutI32(&undoCopy_[0], Shifted(le::GetI32(&undoCopy_[0]), dx));
+  le::PutI32(&undoCopy_[4], Shifted(le::GetI32(&undoCopy_[4]), dy));
+  dragBox_.x = Shifted(dragBox_.x, dx);
+  dragBox_.y = Shifted(dragBox_.y, dy);
   MarkModified();
 }
 

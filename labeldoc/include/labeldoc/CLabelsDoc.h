@@ -114,6 +114,21 @@ class CLabelsDoc {
   // Loads a frame and marks it in view; nullptr when it cannot be loaded.
   FrameObject* LoadFrame(std::uint16_t id);
 
+  // Removes for good a frame whose entry was kept for undo (location 3).
+  // Returns 0, or 427 when there is no such entry.
+  int DeleteKeptFrame(std::uint16_t id);
+
+  // --- undo -------------------------------------------------------------------
+  // The document's one undo record; labeldoc/undo makes and performs it.
+  struct UndoRecord {
+    std::int16_t kind = 0;           // 0: none
+    std::uint8_t redoState = 0;      // 1: undone, can be redone
+    int holder = -1;                 // the tool that made it
+    std::vector<std::uint8_t> data;  // frame ids, or the deleted frame's place
+  };
+  UndoRecord& undoRecord() { return undo_; }
+  const UndoRecord& undoRecord() const { return undo_; }
+
   // --- text chains ------------------------------------------------------------
   void LinkTextFrame(std::uint16_t frameId, std::uint16_t afterId);
   void UnlinkTextFrame(std::uint16_t frameId);
@@ -151,6 +166,7 @@ class CLabelsDoc {
   std::vector<PageRecord> pages_;
   CurrPageManager currPage_;
   PasteboardList pasteboard_;
+  UndoRecord undo_;
   int state_ = kConstructed;
   bool modified_ = false;
 };

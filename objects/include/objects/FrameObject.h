@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -86,6 +87,28 @@ class FrameObject {
   // blocks and of the kind part. Identity and page bookkeeping stay target's.
   void DuplicateInto(FrameObject& target) const;
 
+  // --- undo copy and drag box ------------------------------------------------
+  // Positions 0 to 67 of the stored record: the box and the basic attributes.
+  static constexpr int kAttributeBlockSize = 68;
+  using AttributeBlock = std::array<std::uint8_t, kAttributeBlockSize>;
+  AttributeBlock CopyAttributesOut() const;
+  void CopyAttributesIn(const AttributeBlock& block);
+  // The attribute block as it was when the last change began (taken too when
+  // the frame is created or read, so it never holds another frame's values).
+  const AttributeBlock& undoCopy() const { return undoCopy_; }
+  void SaveUndoCopy() { undoCopy_ = CopyAttributesOut(); }
+  // A change begins: the undo copy is taken unless one is already under way,
+  // so the steps of a drag keep the state from before the drag.
+  void BeginChange();
+  void EndChange() { inChange_ = false; }
+  bool inChange() const { return inChange_; }
+  // Undo and redo: the current attribute block and the undo copy change places.
+  void SwapUndoCopy();
+  // The box at the start of a drag, for cancelling it.
+  const FrameBox& dragBox() const { return dragBox_; }
+  void SaveDragBox() { dragBox_ = box_; }
+  void RestoreDragBox() { SetBox(dragBox_); }
+
   // --- identity and page bookkeeping ---------------------------------------
   std::uint16_t frameId() const { return frameId_; }
   void SetFrameId(std::uint16_t id) { frameId_ = id; MarkModified(); }
@@ -167,6 +190,9 @@ class FrameObject {
   std::int16_t pageManager_[2] = {0, 0};
   std::vector<std::int32_t> linkList_;
   bool modified_ = true;
+  AttributeBlock undoCopy_{};
+  FrameBox dragBox_;
+  bool inChange_ = false;
 };
 
 // Creates a frame of a kind with its constructor defaults; nullptr for kinds
