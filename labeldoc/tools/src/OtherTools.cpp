@@ -97,11 +97,11 @@ void RotateTool::TrackStep(Tracker& t) {
 
 void RotateTool::TrackFinish(Tracker& t) {
   const std::vector<FrameObject*> all = selection_.All();
-  for (FrameObject* f : all) f->EndChange();
   if (t.moved && angle_ != 0) {
     tools_.doc().SetModified(true);
-    tools_.MakeUndoRecord(*this, kUndoRotateFrame, all);
+    tools_.MakeUndoRecord(*this, kUndoRotateFrame, all);  // ends the frames' change
   }
+  for (FrameObject* f : all) f->EndChange();
   tools_.Redraw();
 }
 
@@ -139,8 +139,8 @@ void HandTool::TrackFinish(Tracker& t) {
   picture_->BeginChange();
   if (onMovePicture) onMovePicture(*picture_, b.x - a.x, b.y - a.y);
   picture_->MarkModified();
-  picture_->EndChange();
   tools_.MakeUndoRecord(*this, kUndoMovePicture, {picture_});
+  picture_->EndChange();
   tools_.Redraw();
 }
 

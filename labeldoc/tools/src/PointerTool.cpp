@@ -104,11 +104,12 @@ class PointerTool::MoveOps : public TrackOps {
         f->MoveBy(dx_, dy_);
       }
     }
-    for (FrameObject* f : all) f->EndChange();
     if (dx_ != 0 || dy_ != 0) {
+      // The record ends the frames' change, keeping their state from before.
       p_.tools_.doc().SetModified(true);
       p_.tools_.MakeUndoRecord(p_, kUndoMoveFrame, all);
     }
+    for (FrameObject* f : all) f->EndChange();
     p_.tools_.Redraw();
   }
 
@@ -183,12 +184,12 @@ class PointerTool::ResizeOps : public TrackOps {
     if (!t.moved || now_ == start_) return;
     frame_->BeginChange();
     frame_->SetBox(now_);
-    frame_->EndChange();
     if (frame_->kind() == kLineFrame && now_.lineLength == 0) Beep(3);
     if ((changeW_ || changeH_) && p_.onPictureResized)
       p_.onPictureResized(*frame_, start_.width, start_.height, changeW_, changeH_);
     p_.tools_.doc().SetModified(true);
     p_.tools_.MakeUndoRecord(p_, kUndoResizeFrame, {frame_});
+    frame_->EndChange();
     p_.tools_.Redraw();
   }
 
@@ -261,8 +262,8 @@ class PointerTool::PictureOps : public TrackOps {
     f->BeginChange();
     if (p_.onMovePicture) p_.onMovePicture(*f, b.x - a.x, b.y - a.y);
     f->MarkModified();
-    f->EndChange();
     p_.tools_.MakeUndoRecord(p_, kUndoMovePicture, {f});
+    f->EndChange();
     p_.tools_.Redraw();
   }
 
@@ -423,10 +424,10 @@ void PointerTool::Nudge(int dx, int dy) {
   for (FrameObject* f : all) {
     f->BeginChange();
     f->MoveBy(dx, dy);
-    f->EndChange();
   }
   tools_.doc().SetModified(true);
   tools_.MakeUndoRecord(*this, kUndoMoveFrame, all);
+  for (FrameObject* f : all) f->EndChange();
   tools_.Redraw();
 }
 

@@ -553,5 +553,39 @@ TEST(Tools, LeavingThePageEndsTheDragAndClearsTheSelection) {
   (void)f;
 }
 
+TEST(Tools, UndoAfterToolOperations) {
+  Fixture t;
+  FrameObject* f = t.Rectangle(100, 100, 50, 50);
+  // Move, undo, redo, undo: back where it was, and the item offers redo.
+  t.Drag({120, 120}, {150, 140});
+  ExpectBox(f, 130, 120, 50, 50);
+  ASSERT_EQ(UndoCommand(t.doc), 0);
+  ExpectBox(f, 100, 100, 50, 50);
+  ASSERT_EQ(UndoCommand(t.doc), 0);
+  ExpectBox(f, 130, 120, 50, 50);
+  ASSERT_EQ(UndoCommand(t.doc), 0);
+  ExpectBox(f, 100, 100, 50, 50);
+  EXPECT_EQ(UndoMenuText(t.doc), "Redo Move Frame");
+  // A rotation is one step too.
+  t.tools.SelectTool(kRotateTool);
+  EXPECT_EQ(UndoMenuText(t.doc), "Can't Undo");  // activating a tool clears it
+  t.Drag({100, 100}, {100, 50});
+  EXPECT_EQ(f->box().angle, 90);
+  ASSERT_EQ(UndoCommand(t.doc), 0);
+  EXPECT_EQ(f->box().angle, 0);
+  // A frame drawn with Ctrl held can be taken away again.
+  t.tools.SelectTool(kRectangleTool);
+  t.tools.MousePress({300, 300}, kNone, 1, 0);
+  t.tools.MouseMove({340, 330}, kNone, 10);
+  t.tools.MouseRelease({340, 330}, kCtrl, 20);
+  ASSERT_EQ(t.FrameCount(), 2);
+  EXPECT_EQ(UndoMenuText(t.doc), "Undo New Frame");
+  ASSERT_EQ(UndoCommand(t.doc), 0);
+  EXPECT_EQ(t.FrameCount(), 1);
+  // The Pointer tool does not select a frame that undo took away.
+  t.tools.SelectTool(kPointerTool);
+  EXPECT_TRUE(t.Selected().empty());
+}
+
 }  // namespace
 }  // namespace kartello::labeltools

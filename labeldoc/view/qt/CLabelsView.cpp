@@ -1,6 +1,8 @@
 #include "CLabelsView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -13,7 +15,72 @@
 
 namespace kartello::labelview {
 
-CLabelsView::CLabelsView(CLabelsDoc* doc, QWidget* parent) : QAbstractScrollArea(parent), doc_(doc) {
+// What the tools see of the view.
+class ViewToolHost : public labeltools::ToolHost {
+ public:
+  explicit ViewToolHost(CLabelsView& view) : v_(view) {}
+  Zoom zoom() const override { return v_.zoom(); }
+  draw::Point scroll() const override { return v_.scrollPosition(); }
+  draw::Point clientSize() const override {
+    const Size c = v_.ClientSize();
+    return {c.width, c.height};
+  }
+  void ScrollTo(int x, int y) override { v_.ScrollTo(x, y); }
+  bool Autoscroll(draw::Point client) override { return v_.Autoscroll({client.x, client.y}); }
+  draw::Point Snap(draw::Point canvasPoints) const override { return v_.Snap(canvasPoints); }
+  bool NearGuide(draw::Point c) const override {
+    if (!v_.showGuides()) return false;
+    std::int32_t px = 0, py = 0;
+    const int slot = v_.document().PointToPage(c.x, c.y, &px, &py);
+    return slot >= 0 && FindGuide(v_.document().currPage().pageSlots[slot].guides, px, py, 3) >= 0;
+  }
+  void SetZoom(const Zoom& z) override { v_.SetZoom(z); }
+  void Redraw() override { v_.viewport()->update(); }
+  void ToolChanged(int index) override { emit v_.toolChanged(index); }
+  void OpenFrameInfo(FrameObject& frame) override { emit v_.frameInfoRequested(&frame); }
+
+ private:
+  CLabelsView& v_;
+};
+
+namespace {
+
+labeltools::Mods ModsOf(Qt::KeyboardModifiers m) {
+  return {(m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0};
+}
+
+// The tools' cursor numbers as the platform's shapes.
+Qt::CursorShape CursorShapeOf(int id) {
+  switch (id) {
+    case labeltools::kCursorCross: return Qt::CrossCursor;
+    case labeltools::kCursorText: return Qt::IBeamCursor;
+    case labeltools::kCursorMove: return Qt::SizeAllCursor;
+    case labeltools::kCursorLocked: return Qt::ForbiddenCursor;
+    case labeltools::kCursorHandle: return Qt::SizeFDiagCursor;
+    case labeltools::kCursorHand: return Qt::OpenHandCursor;
+    case labeltools::kCursorRotate: return Qt::CrossCursor;
+    case labeltools::kCursorZoomIn:
+    case labeltools::kCursorZoomOut: return Qt::CrossCursor;
+    case labeltools::kCursorPreview: return Qt::PointingHandCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
+
+}  // namespace
+
+CLabelsView::CLabelsView(CLabelsDoc* doc, QWidget* parent)
+    : QAbstractScrollArea(parent),
+      doc_(doc),
+      host_(std::make_unique<ViewToolHost>(*this)),
+      tools_(std::make_unique<labeltools::LabelTools>(*doc)) {
+  tools_->SetHost(host_.get());
+  clock_.start();
+  dragTicks_.setInterval(50);
+  connect(&dragTicks_, &QTimer::timeout, this, [this] {
+    if (tools_->Dragging()) tools_->Tick(Now());
+    else dragTicks_.stop();
+  });
+  setFocusPolicy(Qt::StrongFocus);
   viewport()->setMouseTracking(true);
   viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
   setFrameShape(QFrame::NoFrame);
@@ -22,6 +89,11 @@ CLabelsView::CLabelsView(CLabelsDoc* doc, QWidget* parent) : QAbstractScrollArea
   // A new document starts at 100 %; a damaged ratio too.
   if (doc_->state() == CLabelsDoc::kCreated || z.numerator <= 0 || z.denominator <= 0) z = {kZoom100, 1, 1};
   UpdateScrollBars();
+}
+
+CLabelsView::~CLabelsView() {
+  // The tools go before the host they point to.
+  tools_.reset();
 }
 
 void CLabelsView::SetRulers(CRuler* horizontal, CRuler* vertical) {
@@ -206,6 +278,7 @@ void CLabelsView::paintEvent(QPaintEvent*) {
   o.showNonprinting = showNonprinting_;
   o.content = content_;
   DrawLabelScene(*doc_, dc, o);
+  PaintFeedback(painter);
   // Feedback of a guide or origin drag.
   if (mode_ == kModeGuide && dragPoint_.x() >= 0) {
     painter.setCompositionMode(QPainter::RasterOp_NotDestination);
@@ -282,12 +355,83 @@ void CLabelsView::EndOriginDrag(QPoint global) {
   viewport()->update();
 }
 
-// --- mouse -------------------------------------------------------------------------------
+// --- mouse and keys ------------------------------------------------------------------------
+
+void CLabelsView::PaintFeedback(QPainter& painter) {
+  const labeltools::Feedback* f = tools_->feedback();
+  if (!f) return;
+  using Shape = labeltools::Feedback::Shape;
+  const draw::Point s = scrollPosition();
+  auto at = [&](draw::Point p) { return QPoint(p.x - s.x, p.y - s.y); };
+  painter.save();
+  painter.setCompositionMode(QPainter::RasterOp_NotDestination);
+  painter.setPen(QPen(Qt::black, 1));
+  painter.setBrush(Qt::NoBrush);
+  const QRect band = QRect(at(f->a), at(f->b)).normalized();
+  switch (f->shape) {
+    case Shape::Rect: painter.drawRect(band); break;
+    case Shape::RoundRect: painter.drawRoundedRect(band, 8, 8); break;
+    case Shape::Ellipse: painter.drawEllipse(band); break;
+    case Shape::Curve: painter.drawArc(band, 0, 90 * 16); break;
+    case Shape::Line: painter.drawLine(at(f->a), at(f->b)); break;
+    case Shape::Outlines:
+      for (const auto& o : f->outlines) {
+        const QPoint poly[4] = {at(o[0]), at(o[1]), at(o[2]), at(o[3])};
+        painter.drawPolygon(poly, 4);
+      }
+      break;
+    case Shape::None: break;
+  }
+  if (f->pivot) {
+    const QPoint p = at(f->a);
+    painter.drawEllipse(p, 3, 3);
+  }
+  painter.restore();
+}
+
+void CLabelsView::ShowCursor(QPoint p, Qt::KeyboardModifiers mods) {
+  viewport()->setCursor(CursorShapeOf(tools_->Cursor({p.x(), p.y()}, ModsOf(mods))));
+}
+
+void CLabelsView::ShowMenu(int menu, QPoint global) {
+  const std::vector<labeltools::MenuItem> items = labeltools::MenuItems(menu);
+  if (items.empty()) return;
+  QMenu popup(this);
+  for (const labeltools::MenuItem& item : items) {
+    if (item.command == 0) {
+      popup.addSeparator();
+      continue;
+    }
+    QAction* a = popup.addAction(QString::fromLatin1(item.text));
+    a->setData(item.command);
+  }
+  viewport()->setCursor(Qt::ArrowCursor);
+  if (QAction* chosen = popup.exec(global)) emit commandRequested(chosen->data().toInt());
+  ShowCursor(viewport()->mapFromGlobal(QCursor::pos()), QApplication::keyboardModifiers());
+}
+
+void CLabelsView::CancelMouse() {
+  dragTicks_.stop();
+  tools_->CancelDrag();
+  if (mode_ == kModeGuide || mode_ == kModeOrigin || mode_ == kModeHandScroll) {
+    mode_ = kModeNone;
+    dragPoint_ = {-1, -1};
+  }
+  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
+  viewport()->update();
+}
 
 void CLabelsView::mousePressEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   if (event->button() != Qt::LeftButton) return;
+  setFocus(Qt::MouseFocusReason);
   const auto mods = event->modifiers();
+  if (doc_->state() != CLabelsDoc::kConstructed &&
+      tools_->MousePress({p.x(), p.y()}, ModsOf(mods), 1, Now())) {
+    if (tools_->Dragging()) dragTicks_.start();
+    ShowCursor(p, mods);
+    return;
+  }
   if ((mods & Qt::ControlModifier) && (mods & Qt::AltModifier)) {
     mode_ = kModeHandScroll;
     handStart_ = p;
@@ -311,21 +455,79 @@ void CLabelsView::mousePressEvent(QMouseEvent* event) {
   }
 }
 
+void CLabelsView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  const QPoint p = event->position().toPoint();
+  tools_->MousePress({p.x(), p.y()}, ModsOf(event->modifiers()), 2, Now());
+  if (tools_->Dragging()) dragTicks_.start();
+}
+
 void CLabelsView::mouseMoveEvent(QMouseEvent* event) {
   const QPoint p = event->position().toPoint();
   SetRulerMarkers(p);
   switch (mode_) {
     case kModeHandScroll:
       ScrollTo(handScroll_.x - (p.x() - handStart_.x()), handScroll_.y - (p.y() - handStart_.y()));
-      break;
-    case kModeGuide: GuideDragTo(event->globalPosition().toPoint()); break;
+      return;
+    case kModeGuide: GuideDragTo(event->globalPosition().toPoint()); return;
     default: break;
   }
+  if (tools_->Dragging()) {
+    // A drag whose button went up unseen (the grab was lost) ends here.
+    if (!(event->buttons() & Qt::LeftButton)) {
+      tools_->MouseRelease({p.x(), p.y()}, ModsOf(event->modifiers()), Now());
+      dragTicks_.stop();
+    } else {
+      tools_->MouseMove({p.x(), p.y()}, ModsOf(event->modifiers()), Now());
+    }
+  }
+  ShowCursor(p, event->modifiers());
 }
 
 void CLabelsView::mouseReleaseEvent(QMouseEvent* event) {
+  const QPoint p = event->position().toPoint();
+  if (event->button() == Qt::RightButton) {
+    const int menu = tools_->RightRelease({p.x(), p.y()}, ModsOf(event->modifiers()));
+    ShowMenu(menu, event->globalPosition().toPoint());
+    return;
+  }
+  if (event->button() != Qt::LeftButton) return;
   if (mode_ == kModeGuide) EndGuideDrag(event->globalPosition().toPoint());
   else if (mode_ == kModeHandScroll) mode_ = kModeNone;
+  else if (tools_->Dragging() || tools_->forcedCursor >= 0) {
+    tools_->MouseRelease({p.x(), p.y()}, ModsOf(event->modifiers()), Now());
+    dragTicks_.stop();
+  }
+  ShowCursor(p, event->modifiers());
+}
+
+void CLabelsView::keyPressEvent(QKeyEvent* event) {
+  const labeltools::Mods mods = ModsOf(event->modifiers());
+  int key = 0;
+  switch (event->key()) {
+    case Qt::Key_Escape:
+      if (tools_->Dragging() || mode_ != kModeNone) {
+        CancelMouse();
+        return;
+      }
+      break;
+    case Qt::Key_Left: key = labeltools::kKeyLeft; break;
+    case Qt::Key_Up: key = labeltools::kKeyUp; break;
+    case Qt::Key_Right: key = labeltools::kKeyRight; break;
+    case Qt::Key_Down: key = labeltools::kKeyDown; break;
+    case Qt::Key_Delete: key = labeltools::kKeyDelete; break;
+    case Qt::Key_Home: key = labeltools::kKeyHome; break;
+    case Qt::Key_End: key = labeltools::kKeyEnd; break;
+    default: break;
+  }
+  if (key != 0 && tools_->Key(key, mods)) return;
+  QAbstractScrollArea::keyPressEvent(event);
+}
+
+void CLabelsView::focusOutEvent(QFocusEvent* event) {
+  // A popup menu of our own takes the focus without ending anything.
+  if (event->reason() != Qt::PopupFocusReason) CancelMouse();
+  QAbstractScrollArea::focusOutEvent(event);
 }
 
 void CLabelsView::leaveEvent(QEvent*) { SetRulerMarkers({-1, -1}); }

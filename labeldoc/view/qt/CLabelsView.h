@@ -2,18 +2,25 @@
 
 #include <QAbstractScrollArea>
 #include <QPoint>
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "labeldoc/CLabelsDoc.h"
+#include "labeltools/LabelTools.h"
 #include "labelview/LabelScene.h"
 #include "labelview/ViewMath.h"
 #include "labelview/ZovDocPref.h"
 #include "render/ColorTable.h"
 
+class QPainter;
+
 namespace kartello::labelview {
 
 class CRuler;
+class ViewToolHost;
 
 // The view of one label document: the canvas with its pages, guides,
 // nonprinting areas and frames at a zoom, scrolled inside the window, with
@@ -29,7 +36,15 @@ class CLabelsView : public QAbstractScrollArea {
   static constexpr int kModeHandScroll = 4;
 
   explicit CLabelsView(CLabelsDoc* doc, QWidget* parent = nullptr);
+  ~CLabelsView() override;
   CLabelsDoc& document() { return *doc_; }
+  // The document's tools; mouse, keys and cursor requests go to the active one.
+  labeltools::LabelTools& tools() { return *tools_; }
+  // Selects a tool by its command (33284..33295, "Place Database Field").
+  bool ToolCommand(int id) { return tools_->Command(id); }
+  // Ends a drag or a ruler mode without its effect and lets the mouse go
+  // (Escape, focus loss).
+  void CancelMouse();
   void SetRulers(CRuler* horizontal, CRuler* vertical);
 
   // --- zoom -----------------------------------------------------------------
@@ -90,6 +105,12 @@ class CLabelsView : public QAbstractScrollArea {
 
  signals:
   void zoomChanged(const QString& indicator);
+  // The active tool changed (palette check marks).
+  void toolChanged(int index);
+  // A command chosen from a right-button menu, or the information dialog
+  // asked for by a double click.
+  void commandRequested(int id);
+  void frameInfoRequested(FrameObject* frame);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -98,6 +119,9 @@ class CLabelsView : public QAbstractScrollArea {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
   void leaveEvent(QEvent* event) override;
 
  private:
@@ -105,6 +129,10 @@ class CLabelsView : public QAbstractScrollArea {
   void UpdateScrollBars();
   void UpdateRulers();
   int FitPercent() const;
+  void ShowCursor(QPoint viewportPoint, Qt::KeyboardModifiers mods);
+  void ShowMenu(int menu, QPoint global);
+  void PaintFeedback(QPainter& painter);
+  std::int64_t Now() const { return clock_.elapsed(); }
 
   CLabelsDoc* doc_;
   CRuler* hRuler_ = nullptr;
@@ -121,6 +149,10 @@ class CLabelsView : public QAbstractScrollArea {
   QPoint dragPoint_{-1, -1};  // viewport coordinates
   QPoint handStart_;
   draw::Point handScroll_;
+  std::unique_ptr<ViewToolHost> host_;
+  std::unique_ptr<labeltools::LabelTools> tools_;
+  QElapsedTimer clock_;
+  QTimer dragTicks_;  // autoscroll while the pointer is held outside
 };
 
 }  // namespace kartello::labelview
