@@ -28,12 +28,14 @@ ProgramServices::ProgramServices() {
   SetMessageService(&messages_);
   SetPathService(&paths_);
   SetProgressService(&progress_);
+  draw::SetFontService(&fonts_);
 }
 
 ProgramServices::~ProgramServices() {
   SetMessageService(nullptr);
   SetPathService(nullptr);
   SetProgressService(nullptr);
+  draw::SetFontService(nullptr);
 }
 
 }  // namespace kartello::app

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/qt/QtServices.h"
+#include "platform/qt/draw/QtDraw.h"
 
 namespace kartello::app {
 
@@ -33,6 +34,7 @@ class ProgramServices {
   HookedMessages messages_;
   qt::QtPathService paths_;
   HookedProgress progress_;
+  qt::QtFontService fonts_;
 };
 
 }  // namespace kartello::app

@@ -8,13 +8,14 @@
 
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
+#include "document/DocumentText.h"
 #include "labelview/ShapeSampler.h"
 #include "labelview/ZovDocPref.h"
 
 namespace kartello::app {
 
 LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& title, QWidget* parent)
-    : QWidget(parent), doc_(std::move(doc)) {
+    : QWidget(parent), doc_(std::move(doc)), text_(std::make_unique<text::DocumentText>(*doc_)) {
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
   // A page of sample shapes, for looking at the drawing (KARTELLO_SHAPE_SAMPLER=1).
@@ -25,6 +26,7 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
+  panel_->view()->SetContentDrawer(text_->Drawer());
   setFocusProxy(panel_->view());
 }
 

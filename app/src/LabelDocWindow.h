@@ -11,6 +11,10 @@ class LabelViewPanel;
 class CLabelsView;
 }
 
+namespace kartello::text {
+class DocumentText;
+}
+
 namespace kartello::app {
 
 // The child window of one label document: the label view with its rulers,
@@ -22,6 +26,7 @@ class LabelDocWindow : public QWidget {
   LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& title, QWidget* parent = nullptr);
   ~LabelDocWindow() override;
   CLabelsDoc& document() { return *doc_; }
+  text::DocumentText& text() { return *text_; }
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
@@ -38,6 +43,7 @@ class LabelDocWindow : public QWidget {
 
  private:
   std::unique_ptr<CLabelsDoc> doc_;
+  std::unique_ptr<text::DocumentText> text_;
   labelview::LabelViewPanel* panel_;
   bool stateApplied_ = false;
 };

@@ -13,6 +13,7 @@
 #include "../BatchCommand.h"
 #include "../BatchQt.h"
 #include "../BatchSupport.h"
+#include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
 #include "platform/Messages.h"
 #include "platform/qt/draw/QtDraw.h"
@@ -54,6 +55,12 @@ int RunRender(const std::vector<std::string>& args) {
   if (in.empty() || out.empty()) return Fail(kName, kExitUsage, kUsage);
 
   std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
+  qt::QtFontService fonts;
+  draw::FontService* previousFonts = draw::SetFontService(&fonts);
+  struct RestoreFonts {
+    draw::FontService* previous;
+    ~RestoreFonts() { draw::SetFontService(previous); }
+  } restoreFonts{previousFonts};
   CollectedMessages messages;
   CLabelsDoc doc;
   if (!OpenDocument(doc, in)) return Fail(kName, kExitBadInput, in + ": " + messages.text());
@@ -73,9 +80,11 @@ int RunRender(const std::vector<std::string>& args) {
   if (image.image().isNull()) return Fail(kName, kExitCannotWrite, "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
   image.SetOrigin({-scale.ToDevice(r.left), -scale.ToDevice(r.top)});
   image.SetScale(scale);
+  text::DocumentText text(doc);
   render::DrawOptions options;
   options.scale = scale;
   options.selection = false;
+  options.content = text.Drawer();
   int drawn = 0;
   for (FrameObject* f : doc.currPage().displayList.frames()) {
     if (!render::ShouldDraw(*f, options)) continue;
