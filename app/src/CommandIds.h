@@ -14,6 +14,9 @@ inline constexpr int kLabelToolbar = 32862;
 inline constexpr int kFloatingToolPalette = 32863;
 inline constexpr int kShowClipboard = 32864;
 inline constexpr int kBuildInformation = 33503;
+// The tool palette: Pointer .. Preview (tools 0..11).
+inline constexpr int kToolFirst = 33284;
+inline constexpr int kToolLast = 33295;
 inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;
 inline constexpr int kAbout = 57664;

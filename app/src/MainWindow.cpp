@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "CLabelsView.h"
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
@@ -27,7 +29,10 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
   BuildMenus();
   BuildBars();
   BuildStatusBar();
-  connect(documentArea_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommands(); });
+  connect(documentArea_, &QMdiArea::subWindowActivated, this, [this] {
+    WatchLabelView();
+    UpdateCommands();
+  });
   // The hidden build-information accelerator.
   auto* build = new QAction(this);
   build->setShortcut(QKeySequence(Qt::CTRL | Qt::ALT | Qt::SHIFT | Qt::Key_H));
@@ -119,6 +124,23 @@ void MainWindow::BuildBars() {
   }
   bars_[cmd::kFloatingToolPalette]->setFloatable(true);
   bars_[cmd::kFloatingToolPalette]->hide();
+  // The tool palette: one checked button per tool, for the active label view.
+  auto* tools = new QActionGroup(this);
+  const char* names[] = {"Pointer", "Text", "Frame Text", "Hand", "Rectangle", "Rounded Rectangle",
+                         "Ellipse", "Line", "Curve", "Rotate", "Zoom", "Preview"};
+  for (int id = cmd::kToolFirst; id <= cmd::kToolLast; ++id) {
+    QAction* a = bars_[cmd::kFloatingToolPalette]->addAction(names[id - cmd::kToolFirst]);
+    a->setToolTip(names[id - cmd::kToolFirst]);
+    a->setStatusTip(names[id - cmd::kToolFirst]);
+    a->setData(id);
+    a->setCheckable(true);
+    a->setActionGroup(tools);
+    commands_[id] = a;
+    connect(a, &QAction::triggered, this, [this, id] {
+      if (LabelDocWindow* w = app_.ActiveLabelWindow()) w->view()->ToolCommand(id);
+      UpdateToolPalette();
+    });
+  }
   // The label toolbar's font and size boxes, and the tools, come with the
   // commands that use them; the bars and their toggles are here already.
 }
@@ -151,6 +173,7 @@ void MainWindow::UpdateCommands() {
   bool labelActive = documentArea_->activeSubWindow() &&
                      qobject_cast<LabelDocWindow*>(documentArea_->activeSubWindow()->widget());
   command(cmd::kFloatingToolPalette)->setEnabled(labelActive);
+  UpdateToolPalette();
   LabelDocWindow* active = app_.ActiveLabelWindow();
   command(cmd::kSave)->setEnabled(active && active->document().modified());
   command(cmd::kSaveAs)->setEnabled(active != nullptr);
@@ -165,6 +188,28 @@ void MainWindow::UpdateCommands() {
     }
     recentMenu_->setEnabled(n > 0);
   }
+}
+
+void MainWindow::UpdateToolPalette() {
+  LabelDocWindow* active = app_.ActiveLabelWindow();
+  const int tool = active ? active->view()->tools().activeIndex() : -1;
+  for (int id = cmd::kToolFirst; id <= cmd::kToolLast; ++id) {
+    command(id)->setEnabled(active != nullptr);
+    command(id)->setChecked(id - cmd::kToolFirst == tool);
+  }
+}
+
+void MainWindow::WatchLabelView() {
+  LabelDocWindow* active = app_.ActiveLabelWindow();
+  if (!active) return;
+  labelview::CLabelsView* view = active->view();
+  connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
+  // Commands from the right-button menus go where the menu bar's would.
+  connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
+}
+
+void MainWindow::RunCommand(int id) {
+  if (QAction* a = command(id); a && a->isEnabled()) a->trigger();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -44,6 +44,10 @@ class MainWindow : public QMainWindow {
   void BuildMenus();
   void BuildBars();
   void BuildStatusBar();
+  // Checks the active label view's tool; follows its tool changes and menus.
+  void UpdateToolPalette();
+  void WatchLabelView();
+  void RunCommand(int id);
 
   KartelloApp& app_;
   QMdiArea* documentArea_;
