@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QTimer>
+#include <cstring>
 
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
@@ -22,10 +23,13 @@
 #include "MainWindow.h"
 #include "SplashWindow.h"
 #include "database/ReturnAddress.h"
+#include "document/DocumentText.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "platform/Paths.h"
 #include "labeldoc/DocumentFile.h"
+#include "labelview/LabelScene.h"
+#include "platform/qt/draw/QtDraw.h"
 #include "printing/CDBLabel.h"
 #include "printing/qt/SelectLabelDialog.h"
 
@@ -33,6 +37,25 @@ namespace kartello::app {
 
 namespace {
 constexpr int kRecentFileCount = 4;
+
+// The preview picture a saved document carries when its preferences ask:
+// the first page (the one showing when the save calls this) at 100 % on
+// white, its frames drawn as the view draws them, without guides.
+bool DrawFirstPagePreview(CLabelsDoc& doc, int* width, int* height, std::vector<std::uint8_t>* rgb) {
+  const Rect page = doc.currPage().pageSlots[0].rect;
+  *width = page.right - page.left;
+  *height = page.bottom - page.top;
+  if (*width <= 0 || *height <= 0) return false;
+  qt::QtImageContext image(*width, *height);
+  if (image.image().isNull()) return false;
+  text::DocumentText text(doc);
+  labelview::DrawPageFrames(doc, image, draw::Scale{1, 1}, doc.colors(), text.Drawer());
+  const QImage pixels = image.image().convertToFormat(QImage::Format_RGB888);
+  const std::size_t row = static_cast<std::size_t>(*width) * 3;
+  rgb->resize(row * static_cast<std::size_t>(*height));
+  for (int y = 0; y < *height; ++y) std::memcpy(rgb->data() + row * static_cast<std::size_t>(y), pixels.constScanLine(y), row);
+  return true;
+}
 
 QPrinter& ApplicationPrinter() {
   static QPrinter printer;
@@ -223,7 +246,8 @@ bool KartelloApp::SaveWindow(LabelDocWindow* view, bool askForName) {
     if (path.isEmpty()) return false;
     if (!path.endsWith(".lbl", Qt::CaseInsensitive)) path += ".lbl";
   }
-  if (!SaveDocument(doc, path.toStdString())) return false;
+  auto preview = [&doc](int* w, int* h, std::vector<std::uint8_t>* rgb) { return DrawFirstPagePreview(doc, w, h, rgb); };
+  if (!SaveDocument(doc, path.toStdString(), preview)) return false;
   view->setWindowTitle(QFileInfo(path).fileName());
   AddRecentFile(path);
   return true;
