@@ -21,6 +21,7 @@
 #include "Hooks.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
+#include "QtFonts.h"
 #include "SplashWindow.h"
 #include "database/ReturnAddress.h"
 #include "document/DocumentText.h"
@@ -307,7 +308,15 @@ bool KartelloApp::OpenFile(const QString& path) {
     }
     auto doc = std::make_unique<CLabelsDoc>();
     if (!OpenDocument(*doc, absolute.toStdString())) return false;
-    AddDocumentWindow(new LabelDocWindow(std::move(doc), QFileInfo(path).fileName()));
+    // Fonts that are not installed get replacements before the document is shown.
+    text::FontTable fonts = text::FontTableOf(*doc);
+    if (text::ReplaceMissingFonts(fonts, window_.get())) {
+      text::StoreFontTable(*doc, fonts);
+      doc->SetModified(true);
+    }
+    auto* child = new LabelDocWindow(std::move(doc), QFileInfo(path).fileName());
+    child->text().fonts() = fonts;
+    AddDocumentWindow(child);
     return true;
   }
   ShowMessage(MessageKind::Information,
