@@ -67,7 +67,9 @@ LabelTools::LabelTools(CLabelsDoc& doc) : doc_(doc) {
 }
 
 LabelTools::~LabelTools() {
-  tracker_.reset();
+  // A drag still running (the window closes under it) ends without its effect.
+  host_ = nullptr;
+  CancelDrag();
   doc_.onLeavingPage = previousLeaving_;
 }
 

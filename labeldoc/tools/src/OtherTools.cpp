@@ -137,8 +137,7 @@ void HandTool::TrackFinish(Tracker& t) {
   const draw::Point a = t.ToPointsInt(t.start), b = t.ToPointsInt(t.current);
   if (a == b) return;
   picture_->BeginChange();
-  if (onMovePicture) onMovePicture(*picture_, b.x - a.x, b.y - a.y);
-  picture_->MarkModified();
+  MovePictureInFrame(*picture_, b.x - a.x, b.y - a.y);
   tools_.MakeUndoRecord(*this, kUndoMovePicture, {picture_});
   picture_->EndChange();
   tools_.Redraw();

@@ -185,8 +185,7 @@ class PointerTool::ResizeOps : public TrackOps {
     frame_->BeginChange();
     frame_->SetBox(now_);
     if (frame_->kind() == kLineFrame && now_.lineLength == 0) Beep(3);
-    if ((changeW_ || changeH_) && p_.onPictureResized)
-      p_.onPictureResized(*frame_, start_.width, start_.height, changeW_, changeH_);
+    PictureAfterResize(*frame_, start_, changeW_, changeH_);
     p_.tools_.doc().SetModified(true);
     p_.tools_.MakeUndoRecord(p_, kUndoResizeFrame, {frame_});
     frame_->EndChange();
@@ -260,8 +259,7 @@ class PointerTool::PictureOps : public TrackOps {
     const draw::Point a = t.ToPointsInt(t.start), b = t.ToPointsInt(t.current);
     if (a == b) return;
     f->BeginChange();
-    if (p_.onMovePicture) p_.onMovePicture(*f, b.x - a.x, b.y - a.y);
-    f->MarkModified();
+    MovePictureInFrame(*f, b.x - a.x, b.y - a.y);
     p_.tools_.MakeUndoRecord(p_, kUndoMovePicture, {f});
     f->EndChange();
     p_.tools_.Redraw();

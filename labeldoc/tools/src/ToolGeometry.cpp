@@ -166,12 +166,18 @@ int RotateWithin(const FrameBox& box, double cx, double cy, double angle, const 
   return 0;
 }
 
-int PictureScaleAfterResize(int scale, int totalChange, int startSize) {
+double PictureScaleAfterResize(double scale, int totalChange, int startSize) {
+  if (!std::isfinite(scale)) return scale;
   if (startSize == 0) return scale;  // nothing to scale against
   const long long percent = static_cast<long long>(totalChange) * 100 / startSize;
-  const double grow = std::trunc(static_cast<double>(scale) * static_cast<double>(percent) * 0.01);
-  const double result = std::clamp(scale + grow, 10.0, 2147483647.0);
-  return static_cast<int>(result);
+  const double grow = std::trunc(scale * static_cast<double>(percent) * 0.01);
+  return std::max(scale + grow, 10.0);
+}
+
+draw::Point IntoBoxAxes(double dx, double dy, double angle) {
+  const double a = std::isfinite(angle) ? angle / kDegrees : 0.0;
+  const double c = std::cos(a), s = std::sin(a);
+  return {Clamp32(dx * c - dy * s), Clamp32(dx * s + dy * c)};
 }
 
 int ClampZoomPercent(int percent) { return std::clamp(percent, kZoomMinPercent, kZoomMaxPercent); }

@@ -166,6 +166,7 @@ TEST(ToolGeometry, PictureScaleAfterAltResize) {
   EXPECT_EQ(PictureScaleAfterResize(100, -95, 100), 10);  // never below 10
   // A frame that started with no width keeps its scale instead of dividing by 0.
   EXPECT_EQ(PictureScaleAfterResize(100, 40, 0), 100);
+  EXPECT_EQ(IntoBoxAxes(10, 0, 90), (draw::Point{0, 10}));  // right on the page is down the box
 }
 
 TEST(ToolGeometry, ZoomToolNumbers) {

@@ -9,6 +9,7 @@
 
 #include "labeltools/LabelTools.h"
 #include "labeltools/Tools.h"
+#include "objects/PictureFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/LabelType.h"
@@ -551,6 +552,36 @@ TEST(Tools, LeavingThePageEndsTheDragAndClearsTheSelection) {
   EXPECT_FALSE(t.tools.Dragging());
   EXPECT_TRUE(t.Selected().empty());
   (void)f;
+}
+
+TEST(Tools, PicturesFollowAltResizesAndAltDrags) {
+  Fixture t;
+  auto* pic = static_cast<PictureFrame*>(t.Rectangle(200, 100, 100, 50, kPictureFrame));
+  t.Click({250, 125});
+  t.Drag({300, 125}, {350, 125}, kAlt);  // handle 6 with Alt: 50 % wider
+  ExpectBox(pic, 200, 100, 150, 50);
+  EXPECT_FLOAT_EQ(pic->picture().scaleX, 150);
+  EXPECT_FLOAT_EQ(pic->picture().scaleY, 100);
+  // Alt inside the frame moves the picture, not the frame.
+  t.Drag({250, 125}, {262, 130}, kAlt);
+  ExpectBox(pic, 200, 100, 150, 50);
+  EXPECT_EQ(pic->picture().offsetX, 12);
+  EXPECT_EQ(pic->picture().offsetY, 5);
+  EXPECT_EQ(t.tools.lastUndo().kind, kUndoMovePicture);
+  // Without "Scale With Box" the picture keeps its place on the page.
+  PictureRecord r = pic->picture();
+  r.scaleWithBox = 0;
+  pic->SetPicture(r);
+  t.Drag({200, 125}, {190, 125});  // left edge
+  EXPECT_EQ(pic->picture().offsetX, 22);
+
+  // A picture frame that starts with no width keeps its scale.
+  Fixture u;
+  auto* thin = static_cast<PictureFrame*>(u.Rectangle(100, 100, 0, 50, kPictureFrame));
+  u.tools.pointer().selection().Select(thin);
+  u.Drag({100, 125}, {140, 125}, kAlt);
+  ExpectBox(thin, 100, 100, 40, 50);
+  EXPECT_FLOAT_EQ(thin->picture().scaleX, 100);
 }
 
 TEST(Tools, UndoAfterToolOperations) {

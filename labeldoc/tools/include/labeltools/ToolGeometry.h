@@ -59,7 +59,10 @@ int RotateWithin(const FrameBox& box, double cx, double cy, double angle, const 
 // A picture frame's scale percent after an Alt-resize: it grows by
 // scale × (change × 100 / start size, truncated) × 0.01, truncated, and never
 // falls below 10. A start size of 0 leaves the scale unchanged.
-int PictureScaleAfterResize(int scale, int totalChange, int startSize);
+double PictureScaleAfterResize(double scale, int totalChange, int startSize);
+
+// A movement in document points turned into a box's own axes (by minus its angle).
+draw::Point IntoBoxAxes(double dx, double dy, double angle);
 
 // The Zoom tool.
 inline constexpr int kZoomMinPercent = 10;

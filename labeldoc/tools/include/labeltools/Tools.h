@@ -7,6 +7,14 @@
 
 namespace kartello::labeltools {
 
+// The picture inside a picture frame: moved by (dx, dy) document points
+// (Alt drags with the Pointer tool, the Hand tool); false for other kinds.
+bool MovePictureInFrame(FrameObject& frame, int dx, int dy);
+// After a picture frame was resized from start to its box now: with Alt the
+// scales follow the summed size changes; without "Scale With Box" the
+// picture stays where it was on the page.
+void PictureAfterResize(FrameObject& frame, const FrameBox& start, int changeWidth, int changeHeight);
+
 // Scrolls the view by the pointer's movement (Hand tool, Ctrl+Alt drags).
 class ScrollOps : public TrackOps {
  public:
@@ -57,14 +65,6 @@ class PointerTool : public Tool {
   void Nudge(int dx, int dy);
   // Deletes the selected frames.
   void DeleteSelection();
-
-  // Called with the picture frame and the movement (points) of an Alt drag;
-  // the picture itself is the picture part's business.
-  std::function<void(FrameObject&, int dx, int dy)> onMovePicture;
-  // Called after an Alt resize of a picture frame with the start size and
-  // the summed change of width and height (points).
-  std::function<void(FrameObject&, int startWidth, int startHeight, int changeWidth, int changeHeight)>
-      onPictureResized;
 
   // Whether the last move was live (the button held still for a second first).
   bool lastMoveLive() const { return live_; }
@@ -123,8 +123,6 @@ class HandTool : public Tool {
   explicit HandTool(LabelTools& tools);
   bool MousePress(const MouseEvent& e) override;
   int Cursor(draw::Point canvas, Mods mods) const override;
-  // A press on a picture frame moves the picture inside it instead.
-  std::function<void(FrameObject&, int dx, int dy)> onMovePicture;
   void TrackFinish(Tracker& t) override;
 
  private:
