@@ -12,6 +12,7 @@
 #include "engine/LittleEndian.h"
 #include "engine/Messages.h"
 #include "objects/PackedDib.h"
+#include "objects/QuickAddressSpec.h"
 
 namespace kartello {
 
@@ -485,11 +486,8 @@ bool OpenDocument(CLabelsDoc& doc, const std::string& path) {
 }
 
 std::vector<std::uint8_t> DefaultQuickAddressSettings() {
-  le::Writer w(92);
-  for (std::size_t at = 0; at <= 48; at += 4) w.I32(at, 1);
-  for (std::size_t at = 60; at <= 76; at += 4) w.I32(at, 1);
-  w.I32(88, 1);
-  return w.take();
+  QuickAddressSpecBytes bytes = EncodeQuickAddressSpec(QuickAddressSpec{});
+  return {bytes.begin(), bytes.end()};
 }
 
 namespace {
