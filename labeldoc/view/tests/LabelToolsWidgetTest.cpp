@@ -12,6 +12,7 @@
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
 #include "TestLabel.h"
+#include "engine/LittleEndian.h"
 #include "platform/testing/TempFolder.h"
 #include "undo/Undo.h"
 
@@ -61,12 +62,17 @@ struct Window {
   std::unique_ptr<LabelViewPanel> panel;
 };
 
+// The geometry as the frame stores it: origin at 0 and 4, height at 8,
+// width at 10 of its record.
 void ExpectBox(const FrameObject* f, int x, int y, int w, int h) {
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->box().x, x);
-  EXPECT_EQ(f->box().y, y);
-  EXPECT_EQ(f->box().width, w);
-  EXPECT_EQ(f->box().height, h);
+  std::vector<std::uint8_t> record;
+  f->WriteRecord(record);
+  ASSERT_GE(record.size(), 12u);
+  EXPECT_EQ(le::GetI32(&record[0]), x);
+  EXPECT_EQ(le::GetI32(&record[4]), y);
+  EXPECT_EQ(le::GetI16(&record[10]), w);
+  EXPECT_EQ(le::GetI16(&record[8]), h);
 }
 
 TEST(LabelToolsWidget, DrawMoveResizeAndUndoWithTheMouse) {
