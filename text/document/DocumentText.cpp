@@ -281,8 +281,11 @@ void DocumentText::DrawContent(const FrameObject& frame, draw::DrawContext& dc, 
   const ColorResolver resolve = [&colors](int color, int shade) {
     return render::ShadeColor(colors, color & 0xFF, shade);
   };
+  // The overflow mark is for the screen: not on paper, turned frames or merged data.
+  const bool paper = dc.Kind() == draw::DeviceKind::Pdf || dc.Kind() == draw::DeviceKind::Printer;
+  const bool mark = !paper && !frame.mergePreview && frame.box().angle == 0.0f;
   layout.DrawLines(dc, chain.lines[static_cast<std::size_t>(index)], chain.areas[static_cast<std::size_t>(index)], 0,
-                   -1, !frame.mergePreview && frame.box().angle == 0.0f, resolve);
+                   -1, mark, resolve);
   dc.Restore();
 }
 

@@ -1,7 +1,7 @@
 // A label with styled text frames, a chain of two frames and an object the
-// text runs around, saved and drawn by `kartello-batch render` into a PNG.
-// The document and the image stay in the build folder for a person to look
-// at (text_sample.lbl, text_sample.png).
+// text runs around, saved and drawn by `kartello-batch render` into a PNG and
+// a PDF. The documents and the outputs stay in the build folder for a person
+// to look at (text_sample.lbl and .png, text_sample_pdf.lbl and text_sample.pdf).
 #include <gtest/gtest.h>
 
 #include <QColor>
@@ -67,12 +67,13 @@ int Dark(const QImage& image, int left, int top, int right, int bottom) {
   return n;
 }
 
-TEST(TextRender, StyledTextChainsAndRunaroundInTheRenderedLabel) {
-  kartello::testing::TempFolder dir;
+// Writes the sample document as stem.lbl in the build folder and returns its
+// path (each test its own file: tests may run at the same time).
+std::string WriteSample(const std::string& stem) {
+  kartello::testing::TempFolder dir;  // the swap file's folder
   kartello::testing::RecordingMessages messages;
   Sample s;
-  ASSERT_EQ(s.doc.NewDocument(kartello::testing::Avery5160(), dir.path()), 0);
-
+  EXPECT_EQ(s.doc.NewDocument(kartello::testing::Avery5160(), dir.path()), 0);
   // A bold red title over a smaller, centred, italic blue line.
   FrameObject* title = s.Text(4, 0, 181, 37, {"Kartello Labels", "printed every day"}, [](Story& st) {
     Sample::Style(st, 0, 0, 15, kRunSize, 14);
@@ -104,15 +105,24 @@ TEST(TextRender, StyledTextChainsAndRunaroundInTheRenderedLabel) {
   borderless.lineWidth = 0;
   square->SetBox(borderless);
 
-  const std::string lbl = std::string(KARTELLO_TEST_OUTPUT) + "/text_sample.lbl";
-  const std::string png = std::string(KARTELLO_TEST_OUTPUT) + "/text_sample.png";
-  std::remove(png.c_str());
-  ASSERT_TRUE(SaveDocument(s.doc, lbl));
-  s.doc.CloseDocumentFile();
+  const std::string lbl = std::string(KARTELLO_TEST_OUTPUT) + "/" + stem + ".lbl";
+  EXPECT_TRUE(SaveDocument(s.doc, lbl));
+  return lbl;
+}
 
+// Runs the render command into out.
+int Render(const std::string& lbl, const std::string& out) {
+  std::remove(out.c_str());
   const std::string command = std::string("\"") + KARTELLO_BATCH + "\" render \"" + lbl + "\" --zoom " +
-                              std::to_string(kZoom) + " -o \"" + png + "\" > /dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+                              std::to_string(kZoom) + " -o \"" + out + "\" > /dev/null";
+  return std::system(command.c_str());
+}
+
+TEST(TextRender, StyledTextChainsAndRunaroundInTheRenderedLabel) {
+  const std::string lbl = WriteSample("text_sample");
+  const std::string png = std::string(KARTELLO_TEST_OUTPUT) + "/text_sample.png";
+  ASSERT_EQ(Render(lbl, png), 0);
+
   QImage image(QString::fromStdString(png));
   ASSERT_FALSE(image.isNull());
   ASSERT_EQ(image.width(), 189 * kZoom / 100);
@@ -135,6 +145,35 @@ TEST(TextRender, StyledTextChainsAndRunaroundInTheRenderedLabel) {
   // never run over it.
   EXPECT_EQ(Dark(image, px(126), px(46), px(148), px(54)), 0);
   EXPECT_GT(Dark(image, px(150), px(44), px(186), px(56)), 20);
+}
+
+// The PDF carries the text as text: each word lies inside its frame.
+TEST(TextRender, ThePdfPageHoldsTheWordsWhereTheFramesAre) {
+  const std::string lbl = WriteSample("text_sample_pdf");
+  const std::string pdf = std::string(KARTELLO_TEST_OUTPUT) + "/text_sample.pdf";
+  ASSERT_EQ(Render(lbl, pdf), 0);
+  const std::string command = "pdftotext -bbox \"" + pdf + "\" - 2>/dev/null";
+  std::FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string xhtml;
+  char buffer[512];
+  while (std::fgets(buffer, sizeof buffer, pipe)) xhtml += buffer;
+  pclose(pipe);
+  EXPECT_NE(xhtml.find("<page width=\"189."), std::string::npos) << xhtml;
+  // xMin of a word (points from the page's left edge).
+  auto left = [&](const std::string& word) {
+    const std::size_t at = xhtml.find(">" + word + "</word>");
+    if (at == std::string::npos) return -1.0;
+    const std::size_t x = xhtml.rfind("xMin=\"", at);
+    return std::atof(xhtml.c_str() + x + 6);
+  };
+  EXPECT_GE(left("Kartello"), 4.0);
+  EXPECT_LT(left("Kartello"), 20.0);
+  EXPECT_GE(left("story"), 4.0);   // the chain's first frame: 4 to 74
+  EXPECT_LT(left("story"), 74.0);
+  EXPECT_GE(left("left"), 78.0);   // continued in the second frame: 78 to 122
+  EXPECT_LT(left("left"), 122.0);
+  EXPECT_GE(left("Lines"), 150.0);  // right of the square and its margin
 }
 
 }  // namespace

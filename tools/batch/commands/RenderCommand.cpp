@@ -1,10 +1,12 @@
-// kartello-batch render: one page of a label document drawn into a PNG with
-// the frame drawing of the window and the printer, without the screen's
-// marks (selection, guides, nonprinting areas). Only built with the Qt
-// backends (KARTELLO_GUI); without them there is nothing to paint a PNG.
+// kartello-batch render: one page of a label document drawn into a PNG or a
+// PDF page with the frame drawing of the window and the printer, without the
+// screen's marks (selection, guides, nonprinting areas). Only built with the
+// Qt backends (KARTELLO_GUI); without them there is nothing to paint with.
 #if __has_include("platform/qt/draw/QtDraw.h")
 
 #include <QGuiApplication>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -23,7 +25,7 @@ namespace kartello::batch {
 namespace {
 
 constexpr const char* kName = "render";
-constexpr const char* kUsage = "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png";
+constexpr const char* kUsage = "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png|OUT.pdf";
 
 bool ParseInt(const std::string& text, int low, int high, int* out) {
   char* end = nullptr;
@@ -31,6 +33,29 @@ bool ParseInt(const std::string& text, int low, int high, int* out) {
   if (text.empty() || *end != '\0' || v < low || v > high) return false;
   *out = static_cast<int>(v);
   return true;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The frames of the shown page, the page's corner at the device origin.
+int DrawPage(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale, const Rect& page, text::DocumentText& text,
+             bool printing) {
+  dc.SetOrigin({-scale.ToDevice(page.left), -scale.ToDevice(page.top)});
+  dc.SetScale(scale);
+  render::DrawOptions options;
+  options.scale = scale;
+  options.selection = false;
+  options.printing = printing;
+  options.content = text.Drawer();
+  int drawn = 0;
+  for (FrameObject* f : doc.currPage().displayList.frames()) {
+    if (!render::ShouldDraw(*f, options)) continue;
+    render::DrawFrame(*f, dc, doc.colors(), options);
+    ++drawn;
+  }
+  return drawn;
 }
 
 int RunRender(const std::vector<std::string>& args) {
@@ -73,24 +98,29 @@ int RunRender(const std::vector<std::string>& args) {
   }
   if (!doc.currPage().Showing()) return Fail(kName, kExitBadInput, in + ": no page to draw");
 
-  const draw::Scale scale{zoom, 100};
   const Rect r = doc.currPage().pageSlots[0].rect;
+  text::DocumentText text(doc);
+  if (EndsWith(out, ".pdf")) {
+    // A PDF page the size of the label, drawn at ten device units a point
+    // the way a printer page is.
+    QPdfWriter writer(QString::fromLocal8Bit(out.c_str()));
+    writer.setResolution(720);
+    writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    writer.setPageSize(QPageSize(QSizeF(r.right - r.left, r.bottom - r.top), QPageSize::Point));
+    qt::QtPageContext pdf(&writer, draw::DeviceKind::Pdf);
+    if (!pdf.IsActive()) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
+    const draw::Scale scale{10, 1};
+    const int drawn = DrawPage(doc, pdf, scale, r, text, true);
+    if (pdf.Finish() != 0) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
+    std::printf("output: %s\npage: %d\nsize: %d x %d points\nframes: %d\n", out.c_str(), doc.CurrentPageNumber(),
+                r.right - r.left, r.bottom - r.top, drawn);
+    return kExitOk;
+  }
+  const draw::Scale scale{zoom, 100};
   const int width = scale.ToDevice(r.right - r.left), height = scale.ToDevice(r.bottom - r.top);
   qt::QtImageContext image(width, height);
   if (image.image().isNull()) return Fail(kName, kExitCannotWrite, "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
-  image.SetOrigin({-scale.ToDevice(r.left), -scale.ToDevice(r.top)});
-  image.SetScale(scale);
-  text::DocumentText text(doc);
-  render::DrawOptions options;
-  options.scale = scale;
-  options.selection = false;
-  options.content = text.Drawer();
-  int drawn = 0;
-  for (FrameObject* f : doc.currPage().displayList.frames()) {
-    if (!render::ShouldDraw(*f, options)) continue;
-    render::DrawFrame(*f, image, doc.colors(), options);
-    ++drawn;
-  }
+  const int drawn = DrawPage(doc, image, scale, r, text, false);
   if (image.SavePng(QString::fromLocal8Bit(out.c_str())) != 0)
     return Fail(kName, kExitCannotWrite, out + ": cannot write the image");
   std::printf("output: %s\npage: %d\nzoom: %d\nsize: %d x %d\nframes: %d\n", out.c_str(),
@@ -99,8 +129,8 @@ int RunRender(const std::vector<std::string>& args) {
 }
 
 const bool registered = RegisterCommand(
-    {kName, "draw one page of a label document into a PNG image",
-     "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png\n"
+    {kName, "draw one page of a label document into a PNG image or a PDF page",
+     "usage: kartello-batch render FILE.lbl [--page N] [--zoom PERCENT] -o OUT.png|OUT.pdf\n"
      "\n"
      "Draws the frames of one page (the page the document was saved on unless\n"
      "--page says otherwise) as the window and the printer draw them, without\n"
@@ -108,7 +138,9 @@ const bool registered = RegisterCommand(
      "of the label at the zoom.\n"
      "  --page N          the page number\n"
      "  --zoom PERCENT    10 to 400 (default 100: one pixel per point)\n"
-     "  -o OUT.png        the image to write\n"
+     "  -o OUT.png        the image to write; OUT.pdf writes a one-page PDF\n"
+     "                    the size of the label instead, drawn as for a\n"
+     "                    printer (frames that are not printable are left out)\n"
      "Prints output, page, zoom, size (pixels) and the number of frames drawn.\n"
      "The document is only read.\n",
      RunRender, ".lbl"});
