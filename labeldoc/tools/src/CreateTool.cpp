@@ -1,10 +1,33 @@
 // Creation tools: a rubber band in the shape of the kind, or a click for
 // the kinds whose size is computed, makes a frame with the tool's defaults.
+#include <algorithm>
+#include <utility>
+
 #include "engine/Messages.h"
 #include "labeltools/ToolGeometry.h"
 #include "labeltools/Tools.h"
 
 namespace kartello::labeltools {
+
+namespace {
+
+// A curve is a quarter ellipse turned to the quadrant it was dragged into:
+// 1 up and right, 2 up and left, 3 down and left, 0 otherwise. The box turns
+// by 90 degrees per quadrant about its origin, which moves so that the box
+// still covers the dragged rectangle.
+void CurveQuadrant(FrameBox& box, int dx, int dy) {
+  const int q = dy < 0 ? (dx > 0 ? 1 : dx < 0 ? 2 : 0) : (dy > 0 && dx < 0 ? 3 : 0);
+  const std::int32_t left = box.x, top = box.y, right = box.x + box.width, bottom = box.y + box.height;
+  switch (q) {
+    case 1: box.x = left; box.y = bottom; std::swap(box.width, box.height); break;
+    case 2: box.x = right; box.y = bottom; break;
+    case 3: box.x = right; box.y = top; std::swap(box.width, box.height); break;
+    default: break;
+  }
+  box.angle = static_cast<float>(90 * q);
+}
+
+}  // namespace
 
 CreateTool::CreateTool(LabelTools& tools, int index, int kind) : Tool(tools, index, kind) {}
 
@@ -109,6 +132,7 @@ FrameObject* CreateTool::CreateFrom(const draw::Rect& px, draw::Point first, dra
     box.width = static_cast<std::int16_t>(std::min(r.Width(), 32767));
     box.height = static_cast<std::int16_t>(std::min(r.Height(), 32767));
     box.angle = 0;
+    if (kindCreated() == kCurveFrame) CurveQuadrant(box, second.x - first.x, second.y - first.y);
   }
   f->SetBox(box);
   f->SaveUndoCopy();

@@ -226,6 +226,30 @@ TEST(Tools, ShiftConstrainsTheRubberBand) {
   EXPECT_FLOAT_EQ(t.Last()->box().angle, 45);
 }
 
+TEST(Tools, CurvesTurnToTheQuadrantTheyWereDraggedInto) {
+  struct Case {
+    draw::Point to;
+    int x, y, w, h, angle;
+  };
+  // Every drag covers the rectangle 100..160 × 160..200.
+  const Case cases[] = {
+      {{160, 200}, 100, 160, 60, 40, 0},    // down and right
+      {{160, 160}, 100, 200, 40, 60, 90},   // up and right
+      {{100, 160}, 160, 200, 60, 40, 180},  // up and left
+      {{100, 200}, 160, 160, 40, 60, 270},  // down and left
+  };
+  const draw::Point starts[] = {{100, 160}, {100, 200}, {160, 200}, {160, 160}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    Fixture t;
+    t.tools.SelectTool(kCurveTool);
+    t.Drag(starts[i], cases[i].to);
+    ExpectBox(t.Last(), cases[i].x, cases[i].y, cases[i].w, cases[i].h);
+    EXPECT_EQ(t.Last()->box().angle, cases[i].angle);
+    EXPECT_EQ(t.Last()->Bounds(), (Rect{100, 160, 160, 200}));
+  }
+}
+
 TEST(Tools, FramesAreMadeInPointsAtTheZoomAndClampedToTheCanvas) {
   Fixture t;
   t.host.z = {5, 2, 1};  // 200 %
