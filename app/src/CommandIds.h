@@ -19,6 +19,7 @@ inline constexpr int kToolFirst = 33284;
 inline constexpr int kToolLast = 33295;
 inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;
+inline constexpr int kUndo = 57643;
 inline constexpr int kAbout = 57664;
 
 }  // namespace kartello::app::cmd

@@ -18,6 +18,10 @@
 #include "DocTemplates.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
+#include "engine/Cp1252.h"
+#include "engine/Messages.h"
+#include "labeltools/Tools.h"
+#include "undo/Undo.h"
 
 namespace kartello::app {
 
@@ -89,6 +93,17 @@ void MainWindow::BuildMenus() {
   recentMenu_ = file->addMenu("Recent Files");
   file->addSeparator();
   connect(file->addAction("E&xit"), &QAction::triggered, this, &QWidget::close);
+
+  QMenu* edit = menuBar()->addMenu("&Edit");
+  connect(AddCommand(edit, cmd::kUndo, "&Undo\tCtrl+Z"), &QAction::triggered, this, &MainWindow::UndoActive);
+  // Ctrl+Z must not wait for the item to be brought up to date (that happens
+  // when the menu opens), so the key has an action of its own that is always
+  // enabled; the item only shows the key.
+  auto* undoKey = new QAction(this);
+  undoKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+  connect(undoKey, &QAction::triggered, this, &MainWindow::UndoActive);
+  addAction(undoKey);
+  connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
 
   QMenu* view = menuBar()->addMenu("&View");
   for (auto [id, text] : {std::pair{cmd::kDatabaseToolbar, "&Database Toolbar"},
@@ -177,6 +192,12 @@ void MainWindow::UpdateCommands() {
   LabelDocWindow* active = app_.ActiveLabelWindow();
   command(cmd::kSave)->setEnabled(active && active->document().modified());
   command(cmd::kSaveAs)->setEnabled(active != nullptr);
+  // The label document's undo record names the item and enables it.
+  const CLabelsDoc* undoDoc = active ? &active->document() : nullptr;
+  QAction* undo = command(cmd::kUndo);
+  undo->setText(QString::fromStdString(cp1252::ToUtf8(undoDoc ? UndoMenuText(*undoDoc) : LoadString(kFrameUndoGroup + 1))) +
+                "\tCtrl+Z");
+  undo->setEnabled(undoDoc && CanUndo(*undoDoc));
   command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
   if (recentMenu_) {
     recentMenu_->clear();
@@ -188,6 +209,22 @@ void MainWindow::UpdateCommands() {
     }
     recentMenu_->setEnabled(n > 0);
   }
+}
+
+void MainWindow::UndoActive() {
+  LabelDocWindow* active = app_.ActiveLabelWindow();
+  if (!active || !CanUndo(active->document())) return;
+  labelview::CLabelsView* view = active->view();
+  labeltools::Selection& selection = view->tools().pointer().selection();
+  UndoHooks hooks;
+  hooks.clearSelection = [&selection] { selection.Clear(); };
+  hooks.select = [&selection](FrameObject* f) { selection.Select(f); };
+  hooks.afterChange = [view, &selection] {
+    selection.Prune();  // a frame taken away by the undo
+    view->viewport()->update();
+  };
+  UndoCommand(active->document(), hooks);
+  UpdateCommands();
 }
 
 void MainWindow::UpdateToolPalette() {

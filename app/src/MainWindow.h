@@ -48,6 +48,8 @@ class MainWindow : public QMainWindow {
   void UpdateToolPalette();
   void WatchLabelView();
   void RunCommand(int id);
+  // The Edit menu's undo item: undoes or redoes the active label document's record.
+  void UndoActive();
 
   KartelloApp& app_;
   QMdiArea* documentArea_;
