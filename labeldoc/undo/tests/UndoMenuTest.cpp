@@ -19,6 +19,9 @@
 #include "printing/testing/SampleStocks.h"
 #include "undo/Undo.h"
 
+// Font lookups keep fontconfig's caches for the life of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 namespace kartello::app {
 namespace {
 
