@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/FileIO.h"
 #include "engine/LittleEndian.h"
@@ -399,6 +400,23 @@ bool Refuse(Refusal r) {
   return false;
 }
 
+// Frames deleted while their deletion could still be undone are saved with
+// the document, but the undo record is not: once the file is read back
+// nothing can restore them, so they go instead of being carried from save
+// to save. A story another frame still shows stays.
+void DropFramesKeptForUndo(CLabelsDoc& doc) {
+  std::vector<std::uint16_t> kept;
+  for (const FrameEntry& e : std::as_const(doc.frames()).entries())
+    if (e.location == kLocationDeletedForUndo) kept.push_back(e.id);
+  for (std::uint16_t id : kept) {
+    FrameEntry* e = doc.FindFrame(id);
+    if (!e) continue;
+    for (const FrameEntry& other : std::as_const(doc.frames()).entries())
+      if (other.id != id && e->storyId != 0 && other.storyId == e->storyId) e->storyId = 0;
+    doc.DeleteKeptFrame(id);
+  }
+}
+
 }  // namespace
 
 bool OpenDocument(CLabelsDoc& doc, const std::string& path) {
@@ -469,6 +487,7 @@ bool OpenDocument(CLabelsDoc& doc, const std::string& path) {
   doc.SetPrefs(prefs);
   doc.layout() = layout;
   doc.SetLabelType(type);
+  DropFramesKeptForUndo(doc);
   // The pasteboard comes back first: its frames lie on every page.
   for (FrameEntry& e : doc.frames().entries()) {
     if (e.location != kLocationPasteboard) continue;

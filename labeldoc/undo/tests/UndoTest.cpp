@@ -5,6 +5,7 @@
 
 #include "engine/LittleEndian.h"
 #include "labeldoc/CLabelsDoc.h"
+#include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -295,6 +296,24 @@ TEST_F(Undoing, APasteboardFrameMovedClearOfAPageIsUndoneFromWhereItWasMoved) {
 }
 
 // --- deleting ------------------------------------------------------------------
+
+TEST_F(Undoing, AFrameKeptForUndoIsSavedButGoneWhenTheFileIsOpened) {
+  FrameObject* a = Rectangle(0, 0);
+  FrameObject* b = Rectangle(10, 0);
+  const std::uint16_t ia = a->frameId(), ib = b->frameId();
+  ASSERT_EQ(RecordDelete(doc, kPointer, b), 0);
+  const std::string path = dir.path() + "/kept.lbl";
+  ASSERT_TRUE(SaveDocument(doc, path));
+  doc.CloseDocumentFile();
+  EXPECT_EQ(doc.frames().count(), 2);  // saved as the file format keeps it
+
+  CLabelsDoc opened;
+  ASSERT_TRUE(OpenDocument(opened, path));
+  EXPECT_NE(opened.FindFrame(ia), nullptr);
+  EXPECT_EQ(opened.FindFrame(ib), nullptr);
+  EXPECT_EQ(opened.frames().count(), 1);
+  EXPECT_FALSE(opened.modified());  // nothing for the user to save
+}
 
 TEST_F(Undoing, DeleteKeepsTheEntryUntilUndoneOrReplaced) {
   FrameObject* a = Rectangle(0, 0);
