@@ -9,6 +9,7 @@
 
 #include "engine/LittleEndian.h"
 #include "labeldoc/DocumentFile.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "objects/BarcodeFrames.h"
 #include "objects/PackedDib.h"
 #include "objects/PictureFrame.h"
@@ -73,14 +74,7 @@ class DocumentFile : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_EQ(doc.NewDocument(testing::Avery5160("Avery 5160"), dir.path()), 0); }
   FrameObject* Place(int kind, int x, int y, int w = 30, int h = 12) {
-    FrameObject* f = doc.NewFrame(kind);
-    FrameBox box = f->box();
-    box.x = doc.GetBoundPG(0).left + x;
-    box.y = doc.GetBoundPG(0).top + y;
-    box.width = static_cast<std::int16_t>(w);
-    box.height = static_cast<std::int16_t>(h);
-    f->SetBox(box);
-    return f;
+    return testing::PlaceFrame(doc, kind, x, y, w, h);
   }
   TempFolder dir;
   RecordingMessages messages;

@@ -2,6 +2,7 @@
 
 #include "engine/LittleEndian.h"
 #include "labeldoc/CLabelsDoc.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -18,16 +19,7 @@ class Document : public ::testing::Test {
 
   // A rectangle at page-relative (x, y) on the displayed first slot.
   FrameObject* Rectangle(int x, int y, int w = 20, int h = 10) {
-    FrameObject* f = doc.NewFrame(kRectangleFrame);
-    if (!f) return nullptr;
-    FrameBox box = f->box();
-    const Rect page = doc.GetBoundPG(0);
-    box.x = page.left + x;
-    box.y = page.top + y;
-    box.width = static_cast<std::int16_t>(w);
-    box.height = static_cast<std::int16_t>(h);
-    f->SetBox(box);
-    return f;
+    return testing::PlaceFrame(doc, kRectangleFrame, x, y, w, h);
   }
   FrameEntry& Entry(const FrameObject* f) { return doc.frames().at(doc.frames().FindByData(f)); }
   FrameEntry& EntryOf(std::uint16_t id) { return doc.frames().at(doc.frames().FindById(id)); }

@@ -4,6 +4,7 @@
 
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/draw/RecordingContext.h"
@@ -23,16 +24,7 @@ class DocumentTextTest : public ::testing::Test {
 
   // A frame at page-relative (x, y) on the displayed page.
   FrameObject* Place(int kind, int x, int y, int w, int h) {
-    FrameObject* f = doc.NewFrame(kind);
-    if (!f) return nullptr;
-    FrameBox box = f->box();
-    const Rect page = doc.GetBoundPG(0);
-    box.x = page.left + x;
-    box.y = page.top + y;
-    box.width = static_cast<std::int16_t>(w);
-    box.height = static_cast<std::int16_t>(h);
-    f->SetBox(box);
-    return f;
+    return kartello::testing::PlaceFrame(doc, kind, x, y, w, h);
   }
   FrameObject* TextFrameWith(const std::string& words, int x, int y, int w, int h) {
     FrameObject* f = Place(kTextFrame, x, y, w, h);

@@ -11,6 +11,7 @@
 
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -23,15 +24,7 @@ constexpr int kRed = 3, kBlue = 6;
 
 struct Sample {
   FrameObject* Place(int kind, int x, int y, int w, int h) {
-    FrameObject* f = doc.NewFrame(kind);
-    FrameBox box = f->box();
-    const Rect page = doc.GetBoundPG(0);
-    box.x = page.left + x;
-    box.y = page.top + y;
-    box.width = static_cast<std::int16_t>(w);
-    box.height = static_cast<std::int16_t>(h);
-    f->SetBox(box);
-    return f;
+    return kartello::testing::PlaceFrame(doc, kind, x, y, w, h);
   }
   // A text frame with paragraphs; styles(story) styles them.
   FrameObject* Text(int x, int y, int w, int h, const std::vector<std::string>& paragraphs,

@@ -12,6 +12,7 @@
 #include "objects/PictureFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
+#include "printing/testing/SampleStocks.h"
 #include "printing/LabelType.h"
 #include "render/FrameDraw.h"
 
@@ -51,19 +52,7 @@ class FakeHost : public ToolHost {
   void ToolChanged(int index) override { toolsShown.push_back(index); }
 };
 
-LabelType BigLabel() {
-  LabelType t;
-  t.SetName("Tools test");
-  t.width = 8;
-  t.height = 6;
-  t.top = 0.5;
-  t.left = 0.5;
-  t.category = 1;
-  t.across = 1;
-  t.down = 1;
-  t.units = kUnitInches;
-  return t;
-}
+LabelType BigLabel() { return kartello::testing::OneLabelSheet("Tools test", 8, 6); }
 
 constexpr Mods kNone{};
 constexpr Mods kShift{true, false, false};

@@ -6,6 +6,7 @@
 #include "engine/LittleEndian.h"
 #include "labeldoc/CLabelsDoc.h"
 #include "labeldoc/DocumentFile.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -26,16 +27,7 @@ class Undoing : public ::testing::Test {
 
   // A rectangle at page-relative (x, y) on the first displayed slot.
   FrameObject* Rectangle(int x, int y, int w = 20, int h = 10, int kind = kRectangleFrame) {
-    FrameObject* f = doc.NewFrame(kind);
-    if (!f) return nullptr;
-    FrameBox box = f->box();
-    const Rect page = doc.GetBoundPG(0);
-    box.x = page.left + x;
-    box.y = page.top + y;
-    box.width = static_cast<std::int16_t>(w);
-    box.height = static_cast<std::int16_t>(h);
-    f->SetBox(box);
-    return f;
+    return testing::PlaceFrame(doc, kind, x, y, w, h);
   }
   // What the Pointer tool does for a drag: begin, move, record.
   void Move(FrameObject* f, int dx, int dy) {

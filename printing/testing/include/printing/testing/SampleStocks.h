@@ -21,4 +21,21 @@ inline LabelType Avery5160(const char* name = "Avery 5160 Address Labels") {
   return t;
 }
 
+// A sheet of one label of the given size (inches) half an inch from the
+// sheet's top-left corner, with an optional corner radius.
+inline LabelType OneLabelSheet(const char* name, double width, double height, double corner = 0) {
+  LabelType t;
+  t.SetName(name);
+  t.width = width;
+  t.height = height;
+  t.top = 0.5;
+  t.left = 0.5;
+  t.category = 1;
+  t.across = 1;
+  t.down = 1;
+  t.units = kUnitInches;
+  t.corner = corner;
+  return t;
+}
+
 }  // namespace kartello::testing
