@@ -23,14 +23,8 @@ void LabelTools::MakeUndoRecord(Tool& tool, int kind, const std::vector<FrameObj
     default: return;
   }
   (void)code;  // a record that could not be made leaves nothing to undo
-  undo_ = {holder, kind, std::move(ids)};
-  if (onUndoRecord) onUndoRecord(undo_);
 }
 
-void LabelTools::ClearUndoRecord() {
-  ClearUndo(doc_);
-  undo_ = {};
-  if (onUndoRecord) onUndoRecord(undo_);
-}
+void LabelTools::ClearUndoRecord() { ClearUndo(doc_); }
 
 }  // namespace kartello::labeltools

@@ -13,6 +13,7 @@
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
+#include "undo/Undo.h"
 #include "printing/LabelType.h"
 #include "render/FrameDraw.h"
 
@@ -138,7 +139,7 @@ TEST(Tools, RectangleDragCreatesFrameAndReturnsToPointer) {
   EXPECT_EQ(t.Selected(), std::vector<FrameObject*>{f});
   EXPECT_EQ(f->selected, 1);
   // Selecting the Pointer tool cleared the "New Frame" record.
-  EXPECT_EQ(t.tools.lastUndo().kind, 0);
+  EXPECT_EQ(CurrentUndoKind(t.doc), 0);
   EXPECT_FALSE(t.tools.Dragging());
 }
 
@@ -150,8 +151,8 @@ TEST(Tools, CtrlAtReleaseKeepsTheToolAndTheNewFrameRecord) {
   t.tools.MouseRelease({90, 80}, kCtrl, 20);
   ASSERT_EQ(t.FrameCount(), 1);
   EXPECT_EQ(t.tools.activeIndex(), kEllipseTool);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoNewFrame);
-  EXPECT_EQ(t.tools.lastUndo().ids, std::vector<std::uint16_t>{t.Last()->frameId()});
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoNewFrame);
+  EXPECT_EQ(UndoFrameIds(t.doc), std::vector<std::uint16_t>{t.Last()->frameId()});
 }
 
 TEST(Tools, MinimumSizesAndClickPlacedKinds) {
@@ -318,8 +319,8 @@ TEST(Tools, MoveSnapsTheNearestCornerToAGuide) {
   t.host.guidesX = {200};
   t.Drag({110, 110}, {135, 110});  // right edge 172 + 25 = 197, within 9 of 200
   ExpectBox(f, 128, 100, 72, 36);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoMoveFrame);
-  EXPECT_EQ(t.tools.lastUndo().ids, std::vector<std::uint16_t>{f->frameId()});
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoMoveFrame);
+  EXPECT_EQ(UndoFrameIds(t.doc), std::vector<std::uint16_t>{f->frameId()});
   EXPECT_FALSE(t.tools.pointer().lastMoveLive());
 
   // Two corners want corrections: the smaller one wins.
@@ -377,7 +378,7 @@ TEST(Tools, ResizeByCornerAndEdgeHandles) {
   EXPECT_EQ(t.tools.Cursor({120, 110}, kNone), kCursorMove);
   t.Drag({150, 120}, {170, 130});  // handle 3
   ExpectBox(f, 100, 100, 70, 30);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoResizeFrame);
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoResizeFrame);
   t.Drag({100, 115}, {90, 140});  // handle 8, the left edge: width only
   ExpectBox(f, 90, 100, 80, 30);
   t.Drag({170, 130}, {200, 140}, kShift);  // corner with Shift: a square
@@ -426,7 +427,7 @@ TEST(Tools, RotateToolAnglesFromThePointer) {
   t.Drag({200, 200}, {200, 150});
   EXPECT_EQ(f->box().angle, 90);
   EXPECT_EQ(f->box().x, 200);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoRotateFrame);
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoRotateFrame);
   // The angle always applies to the geometry at the press.
   t.tools.MousePress({260, 215}, kNone, 1, 0);
   t.tools.MouseMove({260, 165}, kNone, 10);   // 90 more
@@ -489,7 +490,7 @@ TEST(Tools, HandAndCtrlAltDragsScrollWithoutAnUndoRecord) {
   t.Drag({100, 100}, {70, 60}, kCtrlAlt);
   EXPECT_EQ(t.host.s, (draw::Point{130, 140}));
   ExpectBox(f, 150, 150, 50, 50);
-  EXPECT_EQ(t.tools.lastUndo().kind, 0);
+  EXPECT_EQ(CurrentUndoKind(t.doc), 0);
   EXPECT_TRUE(t.Selected().empty());
 
   t.tools.SelectTool(kHandTool);
@@ -506,10 +507,10 @@ TEST(Tools, ArrowKeysNudgeAndDeleteRemoves) {
   ExpectBox(f, 110, 100, 50, 50);
   EXPECT_TRUE(t.tools.Key(kKeyUp, kNone));
   ExpectBox(f, 110, 99, 50, 50);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoMoveFrame);
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoMoveFrame);
   EXPECT_TRUE(t.tools.Key(kKeyDelete, kNone));
   EXPECT_EQ(t.FrameCount(), 0);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoDeleteFrame);
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoDeleteFrame);
   EXPECT_TRUE(t.Selected().empty());
 }
 
@@ -580,7 +581,7 @@ TEST(Tools, PicturesFollowAltResizesAndAltDrags) {
   ExpectBox(pic, 200, 100, 150, 50);
   EXPECT_EQ(pic->picture().offsetX, 12);
   EXPECT_EQ(pic->picture().offsetY, 5);
-  EXPECT_EQ(t.tools.lastUndo().kind, kUndoMovePicture);
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoMovePicture);
   // Without "Scale With Box" the picture keeps its place on the page.
   PictureRecord r = pic->picture();
   r.scaleWithBox = 0;

@@ -331,6 +331,13 @@ int UndoHolder(const CLabelsDoc& doc) { return doc.undoRecord().holder; }
 
 UndoKind CurrentUndoKind(const CLabelsDoc& doc) { return static_cast<UndoKind>(doc.undoRecord().kind); }
 
+std::vector<std::uint16_t> UndoFrameIds(const CLabelsDoc& doc) {
+  const UndoRecord& record = doc.undoRecord();
+  if (record.kind == kUndoNone) return {};
+  if (record.kind == kUndoDeleteFrame) return {DecodeDeleted(record.data).id};
+  return RecordedIds(record);
+}
+
 bool CanUndo(const CLabelsDoc& doc) { return doc.undoRecord().kind != kUndoNone; }
 
 bool CanRedo(const CLabelsDoc& doc) { return CanUndo(doc) && doc.undoRecord().redoState == 1; }

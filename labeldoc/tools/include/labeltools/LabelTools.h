@@ -136,14 +136,6 @@ class LabelTools {
   // Undo records made by the tools: all of them go through here.
   void MakeUndoRecord(Tool& tool, int kind, const std::vector<FrameObject*>& frames);
   void ClearUndoRecord();
-  struct UndoNote {
-    int tool = -1;
-    int kind = 0;
-    std::vector<std::uint16_t> ids;
-  };
-  // The last record made (kind 0 after a clear), for tests and the window, for the window's Edit menu.
-  const UndoNote& lastUndo() const { return undo_; }
-  std::function<void(const UndoNote&)> onUndoRecord;
 
  private:
   void EndTrack();
@@ -154,7 +146,6 @@ class LabelTools {
   int active_ = kPointerTool;
   std::unique_ptr<Tracker> tracker_;
   std::int64_t lastMs_ = 0;
-  UndoNote undo_;
   std::function<void()> previousLeaving_;
 };
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 // One level of undo with redo per label document.
 //
@@ -85,6 +86,8 @@ void ClearUndo(CLabelsDoc& doc);
 int UndoHolder(const CLabelsDoc& doc);
 // The current kind, kUndoNone for none.
 UndoKind CurrentUndoKind(const CLabelsDoc& doc);
+// The frames the record is about (for "Delete Frame" the deleted one).
+std::vector<std::uint16_t> UndoFrameIds(const CLabelsDoc& doc);
 // A record exists (the Edit menu's item is enabled).
 bool CanUndo(const CLabelsDoc& doc);
 // The record has been undone and can be redone.
