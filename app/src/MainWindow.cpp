@@ -18,6 +18,7 @@
 #include "DocTemplates.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
+#include "ToolIcons.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
@@ -137,14 +138,20 @@ void MainWindow::BuildBars() {
     bars_[id] = bar;
     connect(bar, &QToolBar::visibilityChanged, this, [this] { UpdateCommands(); });
   }
-  bars_[cmd::kFloatingToolPalette]->setFloatable(true);
-  bars_[cmd::kFloatingToolPalette]->hide();
-  // The tool palette: one checked button per tool, for the active label view.
+  // The tool palette: one checked picture button per tool, for the active
+  // label view, down the window's left side where it stays out of the way
+  // of the bars' boxes; it can be torn off and floated.
+  QToolBar* palette = bars_[cmd::kFloatingToolPalette];
+  palette->setFloatable(true);
+  palette->setOrientation(Qt::Vertical);
+  palette->setToolButtonStyle(Qt::ToolButtonIconOnly);
+  palette->setIconSize(QSize(18, 18));  // all twelve fit beside the default window's view
+  addToolBar(Qt::LeftToolBarArea, palette);
   auto* tools = new QActionGroup(this);
   const char* names[] = {"Pointer", "Text", "Frame Text", "Hand", "Rectangle", "Rounded Rectangle",
                          "Ellipse", "Line", "Curve", "Rotate", "Zoom", "Preview"};
   for (int id = cmd::kToolFirst; id <= cmd::kToolLast; ++id) {
-    QAction* a = bars_[cmd::kFloatingToolPalette]->addAction(names[id - cmd::kToolFirst]);
+    QAction* a = palette->addAction(ToolIcon(id - cmd::kToolFirst), names[id - cmd::kToolFirst]);
     a->setToolTip(names[id - cmd::kToolFirst]);
     a->setStatusTip(names[id - cmd::kToolFirst]);
     a->setData(id);

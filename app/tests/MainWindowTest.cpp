@@ -8,6 +8,7 @@
 #include <QMimeData>
 #include <QSettings>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QUrl>
 
 #include "ClipboardWindow.h"
@@ -111,6 +112,15 @@ TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   EXPECT_EQ(view->windowTitle(), "Label1");
   EXPECT_TRUE(app->mainWindow()->command(cmd::kFloatingToolPalette)->isEnabled());
   EXPECT_EQ(app->mainWindow()->labelTypePane()->toolTip(), "Avery 5160 Address Labels");
+  // The tool palette is at hand: a picture button for each tool, enabled.
+  QToolBar* palette = app->mainWindow()->toolBar(cmd::kFloatingToolPalette);
+  ASSERT_NE(palette, nullptr);
+  EXPECT_FALSE(palette->isHidden());
+  for (int id = cmd::kToolFirst; id <= cmd::kToolLast; ++id) {
+    QAction* tool = app->mainWindow()->command(id);
+    EXPECT_FALSE(tool->icon().isNull()) << id;
+    EXPECT_TRUE(tool->isEnabled()) << id;
+  }
 }
 
 TEST_F(MainWindowTest, OpeningAFileRemembersItInTheRecentList) {
