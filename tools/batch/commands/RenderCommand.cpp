@@ -17,9 +17,9 @@
 #include "../BatchSupport.h"
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
+#include "labelview/LabelScene.h"
 #include "platform/Messages.h"
 #include "platform/qt/draw/QtDraw.h"
-#include "render/FrameDraw.h"
 
 namespace kartello::batch {
 namespace {
@@ -37,25 +37,6 @@ bool ParseInt(const std::string& text, int low, int high, int* out) {
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// The frames of the shown page, the page's corner at the device origin.
-int DrawPage(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale, const Rect& page, text::DocumentText& text,
-             bool printing) {
-  dc.SetOrigin({-scale.ToDevice(page.left), -scale.ToDevice(page.top)});
-  dc.SetScale(scale);
-  render::DrawOptions options;
-  options.scale = scale;
-  options.selection = false;
-  options.printing = printing;
-  options.content = text.Drawer();
-  int drawn = 0;
-  for (FrameObject* f : doc.currPage().displayList.frames()) {
-    if (!render::ShouldDraw(*f, options)) continue;
-    render::DrawFrame(*f, dc, doc.colors(), options);
-    ++drawn;
-  }
-  return drawn;
 }
 
 int RunRender(const std::vector<std::string>& args) {
@@ -110,7 +91,7 @@ int RunRender(const std::vector<std::string>& args) {
     qt::QtPageContext pdf(&writer, draw::DeviceKind::Pdf);
     if (!pdf.IsActive()) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
     const draw::Scale scale{10, 1};
-    const int drawn = DrawPage(doc, pdf, scale, r, text, true);
+    const int drawn = labelview::DrawPageFrames(doc, pdf, scale, doc.colors(), text.Drawer(), true);
     if (pdf.Finish() != 0) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
     std::printf("output: %s\npage: %d\nsize: %d x %d points\nframes: %d\n", out.c_str(), doc.CurrentPageNumber(),
                 r.right - r.left, r.bottom - r.top, drawn);
@@ -120,7 +101,7 @@ int RunRender(const std::vector<std::string>& args) {
   const int width = scale.ToDevice(r.right - r.left), height = scale.ToDevice(r.bottom - r.top);
   qt::QtImageContext image(width, height);
   if (image.image().isNull()) return Fail(kName, kExitCannotWrite, "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
-  const int drawn = DrawPage(doc, image, scale, r, text, false);
+  const int drawn = labelview::DrawPageFrames(doc, image, scale, doc.colors(), text.Drawer());
   if (image.SavePng(QString::fromLocal8Bit(out.c_str())) != 0)
     return Fail(kName, kExitCannotWrite, out + ": cannot write the image");
   std::printf("output: %s\npage: %d\nzoom: %d\nsize: %d x %d\nframes: %d\n", out.c_str(),

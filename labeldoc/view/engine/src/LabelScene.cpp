@@ -145,19 +145,26 @@ FrameObject* FrameAt(CLabelsDoc& doc, draw::Point canvasPixel, draw::Scale scale
   return nullptr;
 }
 
-void DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale,
-                    const render::ColorTable& colors, const render::ContentDrawer& content) {
+int DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale, const render::ColorTable& colors,
+                   const render::ContentDrawer& content, bool printing) {
   const auto& slot = doc.currPage().pageSlots[0];
-  if (slot.Empty()) return;
+  if (slot.Empty()) return 0;
   dc.Save();
   dc.SetOrigin({-scale.ToDevice(slot.rect.left), -scale.ToDevice(slot.rect.top)});
   dc.SetScale(scale);
   render::DrawOptions fo;
   fo.scale = scale;
   fo.selection = false;
+  fo.printing = printing;
   fo.content = content;
-  for (FrameObject* f : doc.currPage().displayList.frames()) render::DrawFrame(*f, dc, colors, fo);
+  int drawn = 0;
+  for (FrameObject* f : doc.currPage().displayList.frames()) {
+    if (!render::ShouldDraw(*f, fo)) continue;
+    render::DrawFrame(*f, dc, colors, fo);
+    ++drawn;
+  }
   dc.Restore();
+  return drawn;
 }
 
 }  // namespace kartello::labelview

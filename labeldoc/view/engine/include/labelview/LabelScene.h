@@ -30,9 +30,11 @@ void DrawNonprintingAreas(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOpt
 void DrawGuides(CLabelsDoc& doc, draw::DrawContext& dc, const SceneOptions& options);
 
 // The frames of the displayed page in slot 0 without screen-only marks,
-// placed so that the page's top-left corner is at the device origin.
-void DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale,
-                    const render::ColorTable& colors, const render::ContentDrawer& content = {});
+// placed so that the page's top-left corner is at the device origin; when
+// printing, frames that are not printable stay out. Returns how many frames
+// were drawn.
+int DrawPageFrames(CLabelsDoc& doc, draw::DrawContext& dc, draw::Scale scale, const render::ColorTable& colors,
+                   const render::ContentDrawer& content = {}, bool printing = false);
 
 // The frontmost frame of the display list that a canvas pixel (at the
 // zoom, unscrolled) hits; nullptr for none.
