@@ -403,7 +403,7 @@ TEST(Tools, ResizeOfATurnedFrameWorksInItsAxes) {
   ExpectBox(f, 200, 200, 60, 26);
 }
 
-TEST(Tools, LineEndsFollTheirHandles) {
+TEST(Tools, LineEndsFollowTheirHandles) {
   Fixture t;
   t.tools.SelectTool(kLineTool);
   t.Drag({100, 100}, {200, 100});
