@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <utility>
 
 #include "layout/TextArea.h"
@@ -38,9 +39,14 @@ class FrameFields : public FieldSource {
   const std::function<std::string(int)>& names_;
 };
 
-LPoint ToLPoint(double x, double y) {
-  return {static_cast<std::int32_t>(std::lround(x)), static_cast<std::int32_t>(std::lround(y))};
+// Coordinates far out on the canvas stay inside 32 bits when they grow.
+std::int32_t Saturate(double v) {
+  if (!std::isfinite(v)) return 0;
+  constexpr double kLow = std::numeric_limits<std::int32_t>::min(), kHigh = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(std::round(v), kLow, kHigh));
 }
+
+LPoint ToLPoint(double x, double y) { return {Saturate(x), Saturate(y)}; }
 
 render::ShapeBox ShapeOf(const FrameBox& b) {
   return {b.x, b.y, b.width, b.height, static_cast<double>(b.angle)};
@@ -127,10 +133,9 @@ Obstacle RunaroundOutline(const FrameObject& other) {
   const int margin = std::clamp<int>(other.runaroundMargin, 0, 1000);
   if (other.runaroundType == 1) {
     const draw::Rect r = render::BoundingRect(ShapeOf(b));
-    return {{r.left - margin, r.top - margin},
-            {r.right + margin, r.top - margin},
-            {r.right + margin, r.bottom + margin},
-            {r.left - margin, r.bottom + margin}};
+    const LPoint topLeft = ToLPoint(r.left - static_cast<double>(margin), r.top - static_cast<double>(margin));
+    const LPoint bottomRight = ToLPoint(r.right + static_cast<double>(margin), r.bottom + static_cast<double>(margin));
+    return {topLeft, {bottomRight.x, topLeft.y}, bottomRight, {topLeft.x, bottomRight.y}};
   }
   if (other.runaroundType != 2) return {};
   switch (other.kind()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
@@ -115,6 +116,12 @@ TEST_F(DocumentTextTest, RunaroundOutlines) {
     EXPECT_GE(p.x, page.left - 3);
     EXPECT_LE(p.x, page.left + 203);
   }
+
+  // A rectangle at the far edge of the coordinates grows without wrapping.
+  FrameBox far = r->box();
+  far.x = std::numeric_limits<std::int32_t>::max() - 5;
+  r->SetBox(far);
+  EXPECT_EQ(RunaroundOutline(*r)[2].x, std::numeric_limits<std::int32_t>::max());
 
   FrameObject* line = Place(kLineFrame, 0, 0, 0, 0);  // both ends meet
   line->runaroundType = 2;
