@@ -23,6 +23,7 @@
 #include "MainWindow.h"
 #include "QtFonts.h"
 #include "SplashWindow.h"
+#include "database/Fields.h"
 #include "database/ReturnAddress.h"
 #include "document/DocumentText.h"
 #include "engine/Cp1252.h"
@@ -50,6 +51,7 @@ bool DrawFirstPagePreview(CLabelsDoc& doc, int* width, int* height, std::vector<
   qt::QtImageContext image(*width, *height);
   if (image.image().isNull()) return false;
   text::DocumentText text(doc);
+  text.fieldName = [](int field) { return db::FieldName(field, false, false); };
   labelview::DrawPageFrames(doc, image, draw::Scale{1, 1}, doc.colors(), text.Drawer());
   const QImage pixels = image.image().convertToFormat(QImage::Format_RGB888);
   const std::size_t row = static_cast<std::size_t>(*width) * 3;

@@ -8,6 +8,7 @@
 
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
+#include "database/Fields.h"
 #include "document/DocumentText.h"
 #include "labelview/ShapeSampler.h"
 #include "labelview/ZovDocPref.h"
@@ -26,6 +27,7 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
+  text_->fieldName = [](int field) { return db::FieldName(field, false, false); };
   panel_->view()->SetContentDrawer(text_->Drawer());
   setFocusProxy(panel_->view());
 }

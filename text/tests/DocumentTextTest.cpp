@@ -168,6 +168,32 @@ TEST_F(DocumentTextTest, ChainsAndStoriesSurviveSavingAndOpening) {
   for (int i = 0; i < 2; ++i) EXPECT_EQ(Lines(after, i), Lines(before, i));
 }
 
+// Fields in a frame's text show the frame's page number and the field names
+// the program gives, refreshed whenever the chain is laid out.
+TEST_F(DocumentTextTest, LayoutRefreshesFieldsWithThePageAndTheProgramsFieldNames) {
+  class AtInsertion : public FieldSource {
+   public:
+    bool ShowingMergedData() const override { return false; }
+    std::string MergeValue(int) const override { return {}; }
+    std::string FieldName(int) const override { return "x"; }
+    bool PageNumber(long* n) const override {
+      *n = 99;
+      return true;
+    }
+  } inserted;
+  FrameObject* f = TextFrameWith("to  page ", 5, 5, 150, 40);
+  {
+    Story s(text.store(), text.StoryOf(f->frameId()), text.styles());
+    ASSERT_EQ(s.Select(0), 0);
+    ASSERT_EQ(s.InsertDatabaseField(3, 8, inserted), 0);
+    ASSERT_EQ(s.InsertPageNumber(s.paragraph().text.size() - 1, kNumberArabic, inserted), 0);
+  }
+  text.fieldName = [](int field) { return field == 8 ? std::string("City") : std::string("?"); };
+  DocumentText::ChainLayout c;
+  ASSERT_EQ(text.LayoutChain(f->frameId(), &c), 0);
+  EXPECT_EQ(c.paragraphs[0].text, "to [City] page 1 \r");
+}
+
 TEST_F(DocumentTextTest, FontTableRoundTripsThroughTheDocument) {
   FontTable t = FontTable::ForNewDocument({});
   const std::int32_t serif = t.IdFor(FontRecord{kFontTrueType, 0, 18, "DejaVu Serif"});

@@ -15,6 +15,7 @@
 #include "../BatchCommand.h"
 #include "../BatchQt.h"
 #include "../BatchSupport.h"
+#include "database/Fields.h"
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
 #include "labelview/LabelScene.h"
@@ -81,6 +82,7 @@ int RunRender(const std::vector<std::string>& args) {
 
   const Rect r = doc.currPage().pageSlots[0].rect;
   text::DocumentText text(doc);
+  text.fieldName = [](int field) { return db::FieldName(field, false, false); };
   if (EndsWith(out, ".pdf")) {
     // A PDF page the size of the label, drawn at ten device units a point
     // the way a printer page is.
