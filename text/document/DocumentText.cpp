@@ -61,7 +61,8 @@ Obstacle GrownBox(const FrameBox& b, int margin) {
 }
 
 // A flattened shape path, walked backwards from its last point taking
-// every step-th point, so that no outline has more than 22 edges.
+// every step-th point, so that no outline has more than 22 edges; the
+// obstacle closes itself back to that last point.
 Obstacle SampledPath(const draw::Path& path) {
   std::vector<draw::Point> points;
   for (const draw::Polygon& poly : draw::Flatten(path))
@@ -70,10 +71,8 @@ Obstacle SampledPath(const draw::Path& path) {
   if (n == 0) return {};
   const std::size_t step = n < kShapeRunaroundEdges + 1 ? 1 : n / kShapeRunaroundEdges + 1;
   Obstacle out;
-  for (std::size_t i = n; i-- > 0;) {
+  for (std::size_t i = n; i-- > 0;)
     if ((n - 1 - i) % step == 0) out.push_back({points[i].x, points[i].y});
-  }
-  if (out.back() != LPoint{points.back().x, points.back().y}) out.push_back({points.back().x, points.back().y});
   return out;
 }
 
@@ -107,7 +106,7 @@ LayoutPrefs LayoutPrefsOf(const DocPrefs& prefs) {
 
 FontTable FontTableOf(const CLabelsDoc& doc) {
   FontTable t;
-  for (const CLabelsDoc::FontEntry& e : const_cast<CLabelsDoc&>(doc).fonts()) {
+  for (const CLabelsDoc::FontEntry& e : doc.fonts()) {
     FontRecord r;
     if (FontRecord::Decode(e.record.data(), &r)) t.Set(e.id, r);
   }

@@ -58,6 +58,7 @@ class CLabelsDoc {
   render::ColorTable& colors() { return colors_; }
   PrintSettings& printSettings() { return printSettings_; }
   std::vector<FontEntry>& fonts() { return fonts_; }
+  const std::vector<FontEntry>& fonts() const { return fonts_; }
   std::int32_t nextFontId() const { return nextFontId_; }
   void SetNextFontId(std::int32_t id) { nextFontId_ = id; }
   std::vector<PageRecord>& pages() { return pages_; }
