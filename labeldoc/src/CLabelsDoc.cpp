@@ -250,6 +250,23 @@ void CLabelsDoc::LinkTextFrame(std::uint16_t frameId, std::uint16_t afterId) {
   }
 }
 
+void CLabelsDoc::LinkTextFrameBefore(std::uint16_t frameId, std::uint16_t beforeId) {
+  FrameEntry* frame = FindFrame(frameId);
+  FrameEntry* before = FindFrame(beforeId);
+  if (!frame || !before || frame == before) return;
+  // After the frame's present previous one, when it has one, is the same place.
+  if (FrameEntry* previous = FindFrame(before->previousText)) {
+    LinkTextFrame(frameId, previous->id);
+    return;
+  }
+  frame->previousText = 0;
+  frame->nextText = beforeId;
+  frame->storyId = before->storyId;
+  before->previousText = frameId;
+  before->flags |= kEntryRelayout;
+  frame->flags |= kEntryRelayout;
+}
+
 void CLabelsDoc::UnlinkTextFrame(std::uint16_t frameId) {
   FrameEntry* frame = FindFrame(frameId);
   if (!frame) return;

@@ -10,9 +10,10 @@ bool FrameList::Append(FrameObject* f) {
   return true;
 }
 
-bool FrameList::InsertAtBack(FrameObject* f) {
+bool FrameList::Insert(int index, FrameObject* f) {
   if (Full()) return false;
-  frames_.insert(frames_.begin(), f);
+  index = std::clamp(index, 0, count());
+  frames_.insert(frames_.begin() + index, f);
   return true;
 }
 

@@ -132,6 +132,8 @@ class CLabelsDoc {
 
   // --- text chains ------------------------------------------------------------
   void LinkTextFrame(std::uint16_t frameId, std::uint16_t afterId);
+  // Links frameId in front of beforeId, taking its story.
+  void LinkTextFrameBefore(std::uint16_t frameId, std::uint16_t beforeId);
   void UnlinkTextFrame(std::uint16_t frameId);
   // The frame ids of the chain holding frameId, from its first frame on.
   std::vector<std::uint16_t> Chain(std::uint16_t frameId);

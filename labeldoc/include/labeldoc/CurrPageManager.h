@@ -21,7 +21,9 @@ class FrameList {
   const std::vector<FrameObject*>& frames() const { return frames_; }
   // False when the list is full.
   bool Append(FrameObject* f);
-  bool InsertAtBack(FrameObject* f);  // position 0: behind everything
+  bool InsertAtBack(FrameObject* f) { return Insert(0, f); }  // behind everything
+  // At index, clamped to the list as it is; false when the list is full.
+  bool Insert(int index, FrameObject* f);
   bool Remove(const FrameObject* f);
   int IndexOf(const FrameObject* f) const;
   void Clear() { frames_.clear(); }

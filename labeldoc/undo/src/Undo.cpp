@@ -122,31 +122,6 @@ int KeepDeleted(CLabelsDoc& doc, std::uint16_t id, DeletedPlace& place) {
   return 0;
 }
 
-// Puts f into list at index, clamped to the list as it is now. The caller
-// has checked that the list has room.
-void InsertAt(FrameList& list, int index, FrameObject* f) {
-  std::vector<FrameObject*> frames = list.frames();
-  index = std::clamp(index, 0, static_cast<int>(frames.size()));
-  frames.insert(frames.begin() + index, f);
-  list.Clear();
-  for (FrameObject* g : frames) list.Append(g);
-}
-
-// Links a text frame in front of next, taking next's story.
-void LinkBefore(CLabelsDoc& doc, std::uint16_t id, std::uint16_t nextId) {
-  FrameEntry* frame = doc.FindFrame(id);
-  FrameEntry* next = doc.FindFrame(nextId);
-  if (!frame || !next || frame == next) return;
-  std::uint16_t previous = next->previousText;
-  frame->previousText = previous;
-  frame->nextText = nextId;
-  frame->storyId = next->storyId;
-  next->previousText = id;
-  next->flags |= kEntryRelayout;
-  frame->flags |= kEntryRelayout;
-  if (FrameEntry* p = doc.FindFrame(previous)) p->nextText = id;
-}
-
 // A chain neighbour to link to: present and not itself deleted.
 bool LiveNeighbour(CLabelsDoc& doc, std::uint16_t id) {
   FrameEntry* e = id ? doc.FindFrame(id) : nullptr;
@@ -169,14 +144,14 @@ int RestoreDeleted(CLabelsDoc& doc, UndoRecord& record, const UndoHooks& hooks) 
   if (hooks.clearSelection) hooks.clearSelection();
   if (int code = doc.frames().SwapIn(*e, kEntryInView)) return code;
   FrameObject* f = e->data;
-  InsertAt(list, place.position, f);
+  list.Insert(place.position, f);  // clamped to the list shown now
   e->location = kLocationPage;  // page assignment corrects it when the page is left
   e->pageId = doc.currPage().pageSlots[0].pageId;
   f->SetOwner(e->pageId, kLocationPage);
   std::uint16_t id = place.id;
   if (e->kind == kTextFrame) {
     if (LiveNeighbour(doc, place.previous)) doc.LinkTextFrame(id, place.previous);
-    else if (LiveNeighbour(doc, place.next)) LinkBefore(doc, id, place.next);
+    else if (LiveNeighbour(doc, place.next)) doc.LinkTextFrameBefore(id, place.next);
   }
   // Text flowing around it has to make room again.
   Rect bounds = f->Bounds();
