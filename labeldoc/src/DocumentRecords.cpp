@@ -70,32 +70,44 @@ DocHeader DecodeDocHeader(std::span<const std::uint8_t> bytes) {
   return h;
 }
 
-// The pointer slot (offset 0) is written as 0, so saving twice gives the same bytes.
-void EncodeHandleRecord(const HandleRecord& e, std::uint8_t* out) {
-  le::Writer w(kHandleRecordSize);
+namespace {
+
+// The 20 bytes every table entry starts with. The pointer slot (offset 0)
+// is written as 0, so saving twice gives the same bytes.
+template <class Live>
+void PutHandleFields(le::Writer& w, const HandleRecordOf<Live>& e) {
   w.U16(4, e.id);
   w.I32(8, e.size);
   w.I32(12, e.offset);
   w.U8(16, e.flags);
+}
+
+template <class Live>
+void GetHandleFields(le::Reader& r, HandleRecordOf<Live>& e) {
+  e.id = r.U16(4);
+  e.size = r.I32(8);
+  e.offset = r.I32(12);
+  e.flags = r.U8(16);
+}
+
+}  // namespace
+
+void EncodeHandleRecord(const HandleRecord& e, std::uint8_t* out) {
+  le::Writer w(kHandleRecordSize);
+  PutHandleFields(w, e);
   std::copy(w.bytes().begin(), w.bytes().end(), out);
 }
 
 HandleRecord DecodeHandleRecord(const std::uint8_t* bytes) {
   le::Reader r(bytes, kHandleRecordSize);
   HandleRecord e;
-  e.id = r.U16(4);
-  e.size = r.I32(8);
-  e.offset = r.I32(12);
-  e.flags = r.U8(16);
+  GetHandleFields(r, e);
   return e;
 }
 
 void EncodeFrameEntry(const FrameEntry& e, std::uint8_t* out) {
   le::Writer w(kFrameEntrySize);
-  w.U16(4, e.id);
-  w.I32(8, e.size);
-  w.I32(12, e.offset);
-  w.U8(16, e.flags);
+  PutHandleFields(w, e);
   w.I32(20, e.pageId);
   w.U8(24, e.location);
   w.U8(25, e.kind);
@@ -111,10 +123,7 @@ void EncodeFrameEntry(const FrameEntry& e, std::uint8_t* out) {
 FrameEntry DecodeFrameEntry(const std::uint8_t* bytes) {
   le::Reader r(bytes, kFrameEntrySize);
   FrameEntry e;
-  e.id = r.U16(4);
-  e.size = r.I32(8);
-  e.offset = r.I32(12);
-  e.flags = r.U8(16);
+  GetHandleFields(r, e);
   e.pageId = r.I32(20);
   e.location = r.U8(24);
   e.kind = r.U8(25);
