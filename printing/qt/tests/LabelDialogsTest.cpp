@@ -18,6 +18,8 @@
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/CDBLabel.h"
+#include "printing/testing/CatalogueBytes.h"
+#include "printing/testing/SampleStocks.h"
 #include "printing/qt/LabelSheetPreview.h"
 #include "printing/qt/LabelTypeDialog.h"
 #include "printing/qt/SelectLabelDialog.h"
@@ -31,31 +33,13 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 LabelType Stock(const std::string& name, int category, double corner = 0) {
-  LabelType t;
-  t.SetName(name);
-  t.width = 2.625;
-  t.height = 1.0;
-  t.top = 0.5;
-  t.left = 0.1875;
-  t.horizontal = 0.125;
-  t.corner = corner;
+  LabelType t = testing::Avery5160(name.c_str());
   t.category = category;
-  t.across = 3;
-  t.down = 10;
-  t.units = kUnitInches;
+  t.corner = corner;
   return t;
 }
 
-Bytes CatalogueBytes(const std::vector<LabelType>& types) {
-  Bytes b(8);
-  std::memcpy(b.data(), "tdKQ", 4);
-  le::PutI32(b.data() + 4, kCatalogueVersion);
-  for (const auto& t : types) {
-    LabelTypeBytes r = EncodeLabelType(t);
-    b.insert(b.end(), r.begin(), r.end());
-  }
-  return b;
-}
+using testing::CatalogueBytes;
 
 void WriteFile(const std::string& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
