@@ -6,9 +6,12 @@
 #include <cmath>
 
 #include "labeltools/ToolGeometry.h"
+#include "objects/testing/TestBox.h"
 
 namespace kartello::labeltools {
 namespace {
+
+using kartello::testing::TestBox;
 
 TEST(ToolGeometry, ShiftConstraintTable) {
   struct Case {
@@ -39,15 +42,6 @@ TEST(ToolGeometry, MinimumSizeNeedsFourPixelsOnOneSide) {
   EXPECT_TRUE(BigEnough({0, 0, 0, 4}));
 }
 
-FrameBox Box(int x, int y, int w, int h, float angle = 0) {
-  FrameBox b;
-  b.x = x;
-  b.y = y;
-  b.width = static_cast<std::int16_t>(w);
-  b.height = static_cast<std::int16_t>(h);
-  b.angle = angle;
-  return b;
-}
 
 void ExpectGeometry(const FrameBox& b, int x, int y, int w, int h) {
   EXPECT_EQ(b.x, x);
@@ -57,7 +51,7 @@ void ExpectGeometry(const FrameBox& b, int x, int y, int w, int h) {
 }
 
 TEST(ToolGeometry, ResizeUprightBoxByEveryKindOfHandle) {
-  const FrameBox b = Box(100, 100, 50, 20);
+  const FrameBox b = TestBox(100, 100, 50, 20);
   struct Case {
     int handle, dx, dy;
     bool square;
@@ -86,7 +80,7 @@ TEST(ToolGeometry, ResizeUprightBoxByEveryKindOfHandle) {
 
 TEST(ToolGeometry, RotatedBoxIsResizedInItsOwnAxes) {
   // At 90 degrees the width runs up the page and the height to the right.
-  const FrameBox b = Box(100, 100, 50, 20, 90);
+  const FrameBox b = TestBox(100, 100, 50, 20, 90);
   FrameBox r = ResizeBox(b, 6, 0, -10, false);  // the far edge, pulled further up
   ExpectGeometry(r, 100, 100, 60, 20);
   EXPECT_EQ(r.angle, 90);
@@ -98,7 +92,7 @@ TEST(ToolGeometry, RotatedBoxIsResizedInItsOwnAxes) {
   ExpectGeometry(r, 103, 96, 46, 17);
 
   // At 30 degrees the opposite corner stays and the dragged one follows.
-  const FrameBox t = Box(200, 200, 100, 40, 30);
+  const FrameBox t = TestBox(200, 200, 100, 40, 30);
   Point before[4];
   t.Corners(before);
   const FrameBox moved = ResizeBox(t, 3, 12, 9, false);
@@ -112,7 +106,7 @@ TEST(ToolGeometry, RotatedBoxIsResizedInItsOwnAxes) {
 }
 
 TEST(ToolGeometry, HandlePointsFollowTheBox) {
-  const FrameBox b = Box(10, 20, 40, 30);
+  const FrameBox b = TestBox(10, 20, 40, 30);
   const Point expected[8] = {{10, 20}, {50, 20}, {50, 50}, {10, 50}, {30, 20}, {50, 35}, {30, 50}, {10, 35}};
   for (int h = 1; h <= 8; ++h) {
     EXPECT_DOUBLE_EQ(HandlePoint(b, h).x, expected[h - 1].x) << h;
@@ -148,7 +142,7 @@ TEST(ToolGeometry, AngleFromThePointer) {
 
 TEST(ToolGeometry, RotationIsReducedToStayInsideTheCanvas) {
   const Rect canvas{0, 0, 200, 200};
-  const FrameBox b = Box(10, 150, 100, 20);
+  const FrameBox b = TestBox(10, 150, 100, 20);
   EXPECT_EQ(RotateWithin(b, 10, 150, 30, canvas), 30);  // fits as asked
   const int a = RotateWithin(b, 10, 150, -90, canvas);  // would reach y = 250
   ASSERT_LT(a, 0);
@@ -157,7 +151,7 @@ TEST(ToolGeometry, RotationIsReducedToStayInsideTheCanvas) {
   EXPECT_LE(fit.bottom, 200);
   EXPECT_GT(RotatedBox(b, 10, 150, a - 1).Bounds().bottom, 200);
   // Whole degrees, remainder of 360.
-  EXPECT_EQ(RotatedBox(Box(0, 0, 10, 10, 350), 0, 0, 30.7).angle, 20);
+  EXPECT_EQ(RotatedBox(TestBox(0, 0, 10, 10, 350), 0, 0, 30.7).angle, 20);
 }
 
 TEST(ToolGeometry, PictureScaleAfterAltResize) {

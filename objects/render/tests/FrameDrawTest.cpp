@@ -4,12 +4,15 @@
 
 #include <algorithm>
 
+#include "objects/testing/TestBox.h"
 #include "platform/testing/draw/RecordingContext.h"
 #include "render/FrameDraw.h"
 #include "render/SideBorder.h"
 
 namespace kartello::render {
 namespace {
+
+using kartello::testing::TestBox;
 
 using draw::Point;
 using testing::RecordingContext;
@@ -20,16 +23,6 @@ std::unique_ptr<FrameObject> Frame(int kind, FrameBox box) {
   return f;
 }
 
-FrameBox Box(int x, int y, int w, int h, float angle = 0, int lineWidth = 2) {
-  FrameBox b;
-  b.x = x;
-  b.y = y;
-  b.width = static_cast<std::int16_t>(w);
-  b.height = static_cast<std::int16_t>(h);
-  b.angle = angle;
-  b.lineWidth = static_cast<std::int16_t>(lineWidth);
-  return b;
-}
 
 // The log lines in order, keeping only those that start with one of the prefixes.
 std::vector<std::string> Only(const RecordingContext& dc, std::initializer_list<const char*> prefixes) {
@@ -48,7 +41,7 @@ TEST(FrameDraw, VisibilityDecidesWhetherAnythingIsDrawn) {
   };
   ColorTable colors;
   for (const Case& c : cases) {
-    auto f = Frame(kRectangleFrame, Box(10, 10, 40, 20));
+    auto f = Frame(kRectangleFrame, TestBox(10, 10, 40, 20));
     f->visible = static_cast<std::uint8_t>(c.visible);
     f->printable = static_cast<std::uint8_t>(c.printable);
     RecordingContext dc;
@@ -85,7 +78,7 @@ TEST(FrameDraw, FillStepFollowsBackgroundAndPattern) {
   };
   ColorTable colors;
   for (const Case& c : cases) {
-    auto f = Frame(kRectangleFrame, Box(10, 10, 40, 20, 0, 0));
+    auto f = Frame(kRectangleFrame, TestBox(10, 10, 40, 20, 0, 0));
     f->backgroundColor = static_cast<std::uint8_t>(c.background);
     f->fillColor = static_cast<std::uint8_t>(c.fill);
     f->fillPattern = static_cast<std::uint8_t>(c.pattern);
@@ -107,7 +100,7 @@ TEST(FrameDraw, FillStepFollowsBackgroundAndPattern) {
 
 TEST(FrameDraw, DraggedFillIsOneNotXorPaint) {
   ColorTable colors;
-  auto f = Frame(kEllipseFrame, Box(0, 0, 30, 30, 0, 0));
+  auto f = Frame(kEllipseFrame, TestBox(0, 0, 30, 30, 0, 0));
   f->backgroundColor = 6;
   f->fillColor = 3;
   RecordingContext dc;
@@ -121,7 +114,7 @@ TEST(FrameDraw, DraggedFillIsOneNotXorPaint) {
 TEST(FrameDraw, LineStepDecisions) {
   ColorTable colors;
   {  // Hollow line over a clear background: no line at all.
-    auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20));
+    auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20));
     f->backgroundColor = 255;
     f->linePattern = 1;
     RecordingContext dc;
@@ -129,7 +122,7 @@ TEST(FrameDraw, LineStepDecisions) {
     EXPECT_TRUE(dc.Calls("FillPath").empty());
   }
   {  // A background: the border goes down white first, then in its colour, copied.
-    auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20));
+    auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20));
     f->lineColor = 3;
     RecordingContext dc;
     DrawFrameLine(*f, dc, colors, DrawOptions{});
@@ -140,7 +133,7 @@ TEST(FrameDraw, LineStepDecisions) {
     EXPECT_EQ(calls[2], "Brush solid FF0000");
   }
   {  // Clear background: masked, no white underlay.
-    auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20));
+    auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20));
     f->backgroundColor = 255;
     RecordingContext dc;
     DrawFrameLine(*f, dc, colors, DrawOptions{});
@@ -149,13 +142,13 @@ TEST(FrameDraw, LineStepDecisions) {
   }
   {  // No width, or a style outside 1..9: nothing.
     for (int style : {0, 10, 42}) {
-      auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20));
+      auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20));
       f->SetBox([&] { FrameBox b = f->box(); b.lineStyle = static_cast<std::int16_t>(style); return b; }());
       RecordingContext dc;
       DrawFrameLine(*f, dc, colors, DrawOptions{});
       EXPECT_TRUE(dc.Calls("FillPath").empty()) << style;
     }
-    auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20, 0, 0));
+    auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20, 0, 0));
     RecordingContext dc;
     DrawFrameLine(*f, dc, colors, DrawOptions{});
     EXPECT_TRUE(dc.log.empty());
@@ -170,7 +163,7 @@ TEST(FrameDraw, HairlinesThickenOnScreenAboveHalfZoom) {
       {3, 4, true, false, 2}, {1, 1, true, true, 1},
   };
   for (const Case& c : cases) {
-    auto f = Frame(kRectangleFrame, Box(0, 0, 40, 20, 0, 1));
+    auto f = Frame(kRectangleFrame, TestBox(0, 0, 40, 20, 0, 1));
     f->backgroundColor = 255;
     RecordingContext dc;
     DrawOptions o;
@@ -188,7 +181,7 @@ TEST(FrameDraw, HairlinesThickenOnScreenAboveHalfZoom) {
 
 TEST(FrameDraw, ClipAndSelectionWrapTheSteps) {
   ColorTable colors;
-  auto f = Frame(kRectangleFrame, Box(10, 10, 40, 20));
+  auto f = Frame(kRectangleFrame, TestBox(10, 10, 40, 20));
   f->selected = 1;
   RecordingContext dc;
   DrawOptions o;
@@ -218,7 +211,7 @@ TEST(FrameDraw, ClipAndSelectionWrapTheSteps) {
 
 TEST(FrameDraw, GroupDrawsOnlyItsSelectionOutline) {
   ColorTable colors;
-  auto g = Frame(kGroupFrame, Box(0, 0, 50, 50));
+  auto g = Frame(kGroupFrame, TestBox(0, 0, 50, 50));
   RecordingContext dc;
   DrawFrame(*g, dc, colors, DrawOptions{});
   EXPECT_TRUE(dc.Calls("FillPath").empty());
@@ -231,10 +224,10 @@ TEST(FrameDraw, GroupDrawsOnlyItsSelectionOutline) {
 }
 
 TEST(FrameDraw, HitTesting) {
-  auto rect = Frame(kRectangleFrame, Box(10, 10, 40, 20));
-  auto turned = Frame(kRectangleFrame, Box(100, 100, 40, 20, 90));  // covers x 100..120, y 60..100
-  auto ellipse = Frame(kEllipseFrame, Box(0, 0, 40, 40));
-  FrameBox lineBox = Box(0, 100, 80, 0, 0, 1);
+  auto rect = Frame(kRectangleFrame, TestBox(10, 10, 40, 20));
+  auto turned = Frame(kRectangleFrame, TestBox(100, 100, 40, 20, 90));  // covers x 100..120, y 60..100
+  auto ellipse = Frame(kEllipseFrame, TestBox(0, 0, 40, 40));
+  FrameBox lineBox = TestBox(0, 100, 80, 0, 0, 1);
   auto line = Frame(kLineFrame, lineBox);
   struct Case { const FrameObject* f; Point p; draw::Scale s; bool hit; };
   const Case cases[] = {
@@ -253,19 +246,19 @@ TEST(FrameDraw, HitTesting) {
 }
 
 TEST(FrameDraw, HandlesAreOfferedOnlyWhereTheyCanBeUsed) {
-  auto rect = Frame(kRectangleFrame, Box(10, 10, 40, 20));
+  auto rect = Frame(kRectangleFrame, TestBox(10, 10, 40, 20));
   EXPECT_EQ(HandleCount(*rect), 8);
   EXPECT_EQ(HitHandle(*rect, {13, 13}, {1, 1}), 1);  // within 4 pixels of the origin corner
   EXPECT_EQ(HitHandle(*rect, {15, 15}, {1, 1}), 0);
   EXPECT_EQ(HitHandle(*rect, {30, 30}, {1, 1}), 7);  // bottom midpoint
-  auto line = Frame(kLineFrame, Box(0, 0, 30, 40, 0, 1));
+  auto line = Frame(kLineFrame, TestBox(0, 0, 30, 40, 0, 1));
   EXPECT_EQ(HandleCount(*line), 2);
   auto pts = HandlePoints(*line, {2, 1});
   EXPECT_EQ(pts[0], (Point{0, 0}));
   EXPECT_EQ(pts[1], (Point{60, 80}));
   for (auto change : {+[](FrameObject& f) { f.locked = 1; }, +[](FrameObject& f) { f.resizable = 0; },
                       +[](FrameObject& f) { f.selectable = 0; }, +[](FrameObject& f) { f.AppendLink(7); }}) {
-    auto f = Frame(kRectangleFrame, Box(10, 10, 40, 20));
+    auto f = Frame(kRectangleFrame, TestBox(10, 10, 40, 20));
     change(*f);
     EXPECT_EQ(HandleCount(*f), 0);
     EXPECT_EQ(HitHandle(*f, {10, 10}, {1, 1}), 0);
@@ -277,7 +270,7 @@ TEST(FrameDraw, EveryShapeKindDrawsItsBorderStylesWithoutLeavingState) {
   for (int kind : {0, 1, 2, 3, 4, 6}) {
     for (int style = 1; style <= 9; ++style) {
       for (float angle : {0.0f, 30.0f}) {
-        auto f = Frame(kind, Box(20, 20, 60, 40, angle, 6));
+        auto f = Frame(kind, TestBox(20, 20, 60, 40, angle, 6));
         FrameBox b = f->box();
         b.lineStyle = static_cast<std::int16_t>(style);
         if (kind == kLineFrame) b.sides = 0x23;  // arrow at the first end, barbed at the second
@@ -296,7 +289,7 @@ TEST(FrameDraw, EveryShapeKindDrawsItsBorderStylesWithoutLeavingState) {
 }
 
 TEST(FrameDraw, DeviceBoxKeepsThinLinesVisible) {
-  FrameBox b = Box(10, 20, 30, 40, 15, 1);
+  FrameBox b = TestBox(10, 20, 30, 40, 15, 1);
   const ShapeBox d = DeviceBox(b, {1, 4});
   EXPECT_EQ(d.x, 2);
   EXPECT_EQ(d.y, 5);

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "objects/testing/TestBox.h"
 #include "platform/qt/draw/QtDraw.h"
 #include "render/FrameDraw.h"
 
@@ -23,14 +24,7 @@ struct App {
 std::unique_ptr<FrameObject> Shape(int kind, int x, int y, int w, int h, float angle, int fillColor,
                                    int lineWidth = 0) {
   auto f = CreateFrame(kind);
-  FrameBox b;
-  b.x = x;
-  b.y = y;
-  b.width = static_cast<std::int16_t>(w);
-  b.height = static_cast<std::int16_t>(h);
-  b.angle = angle;
-  b.lineWidth = static_cast<std::int16_t>(lineWidth);
-  f->SetBox(b);
+  f->SetBox(testing::TestBox(x, y, w, h, angle, lineWidth));
   f->fillColor = static_cast<std::uint8_t>(fillColor);
   f->backgroundColor = static_cast<std::uint8_t>(fillColor);
   f->lineColor = 15;
