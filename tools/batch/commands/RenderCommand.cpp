@@ -36,10 +36,6 @@ bool ParseInt(const std::string& text, int low, int high, int* out) {
   return true;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 int RunRender(const std::vector<std::string>& args) {
   std::string in, out;
   int page = 0, zoom = 100;
@@ -83,7 +79,7 @@ int RunRender(const std::vector<std::string>& args) {
   const Rect r = doc.currPage().pageSlots[0].rect;
   text::DocumentText text(doc);
   text.fieldName = [](int field) { return db::FieldName(field, false, false); };
-  if (EndsWith(out, ".pdf")) {
+  if (out.ends_with(".pdf")) {
     // A PDF page the size of the label, drawn at ten device units a point
     // the way a printer page is.
     QPdfWriter writer(QString::fromLocal8Bit(out.c_str()));
