@@ -13,7 +13,7 @@ packages=(
   # fonts: "Arial" resolves to Liberation Sans
   fonts-liberation fontconfig
   # seeing the program as a person does
-  xvfb xauth imagemagick
+  xvfb xauth imagemagick xdotool
   # independent checkers used by the tests
   zint libzint-dev zbar-tools poppler-utils python3 python3-vobject python3-ldap
   # the address database benchmark's side-by-side reference
