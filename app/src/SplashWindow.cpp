@@ -84,7 +84,14 @@ void SplashWindow::mousePressEvent(QMouseEvent*) { close(); }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  close();
+  // Ctrl, Alt and Shift alone keep it open: held together they show the
+  // build information.
+  switch (event->key()) {
+    case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Shift: case Qt::Key_Meta: case Qt::Key_AltGr:
+      return;
+    default:
+      close();
+  }
 }
 
 }  // namespace kartello::app

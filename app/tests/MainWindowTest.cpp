@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -80,7 +87,38 @@ TEST_F(MainWindowTest, PlacementIsStoredOnCloseAndRestoredOnStart) {
   settings.sync();
   auto app = Start();
   EXPECT_EQ(app->placement().show, ShowState::Maximized);
-  EXPECT_EQ(app->placement().normal.left, app->placement().normal.left);
+  EXPECT_EQ(app->placement().normal, (NormalRect{30, 40, 630, 440}));
+}
+
+TEST_F(MainWindowTest, AWindowMinimisedWhileMaximisedRestoresMaximised) {
+  {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+    settings.setValue("Window size/icon", 1);
+    settings.setValue("Window size/max", 1);
+  }
+  {
+    auto app = Start();
+    EXPECT_TRUE(app->mainWindow()->isMinimized());
+    EXPECT_TRUE(app->mainWindow()->windowState() & Qt::WindowMaximized);  // what restoring brings back
+    app->mainWindow()->close();
+  }
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+  EXPECT_EQ(settings.value("Window size/icon").toInt(), 1);
+  EXPECT_EQ(settings.value("Window size/max").toInt(), 1);
+}
+
+TEST_F(MainWindowTest, TheLockKeyPanesShowTheKeyboardsState) {
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  // No X11 display here: the state is unknown and no pane claims a lock.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w->lockPane(i)->text(), "") << i;
+  w->ShowLockKeys(LockKeys{true, false, true});
+  EXPECT_EQ(w->lockPane(0)->text(), "CAP");
+  EXPECT_EQ(w->lockPane(1)->text(), "");
+  EXPECT_EQ(w->lockPane(2)->text(), "SCRL");
+  w->ShowLockKeys(LockKeys{false, true, false});
+  EXPECT_EQ(w->lockPane(0)->text(), "");
+  EXPECT_EQ(w->lockPane(1)->text(), "NUM");
 }
 
 TEST_F(MainWindowTest, TenDocumentsDisableTheNewAndOpenCommandsAndRefuseDrops) {
@@ -123,14 +161,54 @@ TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   }
 }
 
-TEST_F(MainWindowTest, OpeningAFileRemembersItInTheRecentList) {
+TEST_F(MainWindowTest, OnlyFilesThatOpenedGoToTheRecentList) {
+  std::string path = data.File("party.lbl");
+  {
+    CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(testing::Avery5160(), data.path()), 0);
+    ASSERT_TRUE(SaveDocument(doc, path));
+  }
+  std::string broken = data.File("broken.lbl");
+  std::FILE* f = std::fopen(broken.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a label document", f);
+  std::fclose(f);
   auto app = Start();
-  app->OpenFile("/tmp/party.lbl");
-  app->OpenFile("/tmp/friends.dbl");
-  app->OpenFile("/tmp/notes.txt");  // not a document: ignored
-  EXPECT_EQ(app->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(data.File("missing.lbl"))));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(broken)));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(data.File("missing.dbl"))));
+  EXPECT_FALSE(app->OpenFile("/tmp/notes.txt"));  // not a document
+  EXPECT_TRUE(app->recentFiles().isEmpty());
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  const QStringList opened{QString::fromStdString(path)};
+  EXPECT_EQ(app->recentFiles(), opened);
   auto again = Start();
-  EXPECT_EQ(again->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+  EXPECT_EQ(again->recentFiles(), opened);
+}
+
+TEST_F(MainWindowTest, CancelToOneSaveQuestionStopsCloseAll) {
+  auto app = Start();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  auto windows = app->mainWindow()->documentArea()->subWindowList();
+  for (QMdiSubWindow* w : windows) qobject_cast<LabelDocWindow*>(w->widget())->document().SetModified(true);
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++asked;
+      box->button(QMessageBox::Cancel)->click();
+    }
+  });
+  answer.start(5);
+  app->CloseAll();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(app->OpenDocumentCount(), 3);
+  EXPECT_FALSE(app->mainWindow()->close());  // quitting stops there too
+  EXPECT_EQ(asked, 2);
+  answer.stop();
+  for (QMdiSubWindow* w : windows) qobject_cast<LabelDocWindow*>(w->widget())->document().SetModified(false);
+  app->CloseAll();
+  EXPECT_EQ(app->OpenDocumentCount(), 0);
 }
 
 TEST_F(MainWindowTest, ASavedDocumentOpensInItsWindowOnce) {
@@ -161,6 +239,18 @@ TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
   EXPECT_EQ(first, second);
   EXPECT_TRUE(second->showsBuildInformation());
   second->close();
+  QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TheSplashStaysOpenForCtrlAltAndShiftAndClosesOnAnyOtherKey) {
+  auto app = Start();
+  QPointer<SplashWindow> splash = SplashWindow::Show(app->mainWindow(), 5);
+  for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Alt, Qt::Key_Shift}) {
+    QTest::keyPress(splash.data(), modifier);
+    ASSERT_TRUE(splash && splash->isVisible()) << modifier;
+  }
+  QTest::keyPress(splash.data(), Qt::Key_A);
+  EXPECT_TRUE(!splash || !splash->isVisible());
   QApplication::processEvents();
 }
 
