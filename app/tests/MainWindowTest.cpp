@@ -21,6 +21,7 @@
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
 #include "HookedServices.h"
+#include "Hyperlink.h"
 #include "Hooks.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
@@ -251,6 +252,27 @@ TEST_F(MainWindowTest, TheSplashStaysOpenForCtrlAltAndShiftAndClosesOnAnyOtherKe
   }
   QTest::keyPress(splash.data(), Qt::Key_A);
   EXPECT_TRUE(!splash || !splash->isVisible());
+  QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TheAboutBoxLinkSaysWhyItCouldNotOpen) {
+  auto app = Start();
+  app->About();
+  QPointer<SplashWindow> about = SplashWindow::Current();
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->link()->text().contains(kWebAddress));
+  // No opener on PATH and no browser set: "file not found".
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", data.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", data.path().c_str(), 1);
+  emit about->link()->linkActivated(kWebAddress);
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(messages.beeps, std::vector<BeepKind>{BeepKind::Warning});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, MessageKind::Warning);
+  EXPECT_EQ(messages.shown[0].text, "Unable to open hyperlink:\n\nThe specified file was not found.");
+  EXPECT_TRUE(!about || !about->isVisible());
   QApplication::processEvents();
 }
 

@@ -41,6 +41,7 @@ ClockService* SetClockService(ClockService* s) { return clockSlot.Set(s); }
 int ConsoleMessageService::Show(MessageKind kind, const std::string& caption,
                                 const std::string& text) {
   const char* label = kind == MessageKind::Error      ? "error"
+                      : kind == MessageKind::Warning  ? "warning"
                       : kind == MessageKind::Question ? "question"
                                                       : "information";
   std::fprintf(stderr, "%s (%s): %s\n", caption.c_str(), label, text.c_str());
