@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -123,6 +124,8 @@ void KartelloApp::LoadRecentFiles() {
 void KartelloApp::BuildFontList() { QFontDatabase::families(); }
 
 bool KartelloApp::CreateMainWindow() {
+  // The main window and the document windows show the program's icon.
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(Paths().ProgramDataFolder() + "/kartello.png")));
   window_ = std::make_unique<MainWindow>(*this);
   connect(window_.get(), &MainWindow::closing, this, &KartelloApp::StorePlacement);
   return true;

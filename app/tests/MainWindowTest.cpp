@@ -149,6 +149,8 @@ TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   EXPECT_EQ(view->document().layout().pageWidth, 189);
   EXPECT_TRUE(child->isMaximized());
   EXPECT_EQ(view->windowTitle(), "Label1");
+  EXPECT_FALSE(app->mainWindow()->windowIcon().isNull());  // the program's icon, from its data
+  EXPECT_FALSE(child->windowIcon().isNull());
   EXPECT_TRUE(app->mainWindow()->command(cmd::kFloatingToolPalette)->isEnabled());
   EXPECT_EQ(app->mainWindow()->labelTypePane()->toolTip(), "Avery 5160 Address Labels");
   // The tool palette is at hand: a picture button for each tool, enabled.

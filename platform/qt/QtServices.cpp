@@ -61,7 +61,7 @@ int QtMessageService::Show(MessageKind kind, const std::string& caption, const s
 void QtMessageService::Beep(BeepKind) { QApplication::beep(); }
 
 std::string QtPathService::ProgramDataFolder() {
-  return ToStd(QCoreApplication::applicationDirPath());
+  return ShippedDataFolder(ToStd(QCoreApplication::applicationDirPath()));
 }
 
 std::string QtPathService::UserDataFolder() {

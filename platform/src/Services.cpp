@@ -50,13 +50,20 @@ int ConsoleMessageService::Show(MessageKind kind, const std::string& caption,
 
 void ConsoleMessageService::Beep(BeepKind) {}
 
+std::string ShippedDataFolder(const std::string& programFolder) {
+  if (access((programFolder + "/ZovLabels.dat").c_str(), F_OK) == 0) return programFolder;
+  std::size_t slash = programFolder.rfind('/');
+  std::string prefix = slash == std::string::npos ? std::string(".") : programFolder.substr(0, slash);
+  return prefix + "/share/kartello";
+}
+
 std::string DefaultPathService::ProgramDataFolder() {
   char buffer[4096];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";
   std::string exe(buffer, static_cast<std::size_t>(n));
   std::size_t slash = exe.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+  return ShippedDataFolder(slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash));
 }
 
 std::string DefaultPathService::UserDataFolder() {
