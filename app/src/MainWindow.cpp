@@ -14,6 +14,7 @@
 
 #include "CLabelsView.h"
 #include "ClipboardWindow.h"
+#include "ContextHelp.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
 #include "KartelloApp.h"
@@ -125,6 +126,10 @@ void MainWindow::BuildMenus() {
   connect(window->addAction("&Tile"), &QAction::triggered, documentArea_, &QMdiArea::tileSubWindows);
 
   QMenu* help = menuBar()->addMenu("&Help");
+  connect(AddCommand(help, cmd::kHelpTopics, "&Help Topics"), &QAction::triggered, this,
+          [] { OpenHelp(cmd::kHelpTopics); });
+  help->addSeparator();
+  new ContextHelpKey(this);
   connect(AddCommand(help, cmd::kAbout, "&About Labels..."), &QAction::triggered, &app_, &KartelloApp::About);
   connect(file, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   connect(view, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
@@ -19,6 +21,8 @@
 #include <QUrl>
 
 #include "ClipboardWindow.h"
+#include "ContextHelp.h"
+#include "DocTemplates.h"
 #include "CommandIds.h"
 #include "HookedServices.h"
 #include "Hyperlink.h"
@@ -276,6 +280,49 @@ TEST_F(MainWindowTest, TheAboutBoxLinkSaysWhyItCouldNotOpen) {
   EXPECT_EQ(messages.shown[0].text, "Unable to open hyperlink:\n\nThe specified file was not found.");
   EXPECT_TRUE(!about || !about->isVisible());
   QApplication::processEvents();
+}
+
+TEST(ContextHelp, IdsMapToTopicsOfTheShippedManualAndTheRestToItsContents) {
+  EXPECT_EQ(HelpTopic(cmd::kNewLabel), "new-label");
+  EXPECT_EQ(HelpTopic(cmd::kToolFirst), "pointer");
+  EXPECT_EQ(HelpTopic(kLabelTemplate.resourceId), "labels");
+  EXPECT_EQ(HelpTopic(cmd::kBuildInformation), "");  // a pair whose topic is the contents
+  EXPECT_EQ(HelpTopic(12345), "");                    // no pair
+  EXPECT_TRUE(HelpAddress(cmd::kCloseAll).endsWith("/help/index.html#close-all"));
+  EXPECT_TRUE(HelpAddress(12345).endsWith("/help/index.html"));
+  // The manual shipped beside the program has every topic.
+  QFile manual(QUrl(HelpAddress(0)).toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+  const QString html = QString::fromUtf8(manual.readAll());
+  for (const HelpPair& pair : HelpPairs())
+    if (*pair.topic) EXPECT_TRUE(html.contains(QString("id=\"%1\"").arg(pair.topic))) << pair.topic;
+}
+
+TEST_F(MainWindowTest, F1OpensHelpOnTheHighlightedItemOrTheActiveWindow) {
+  QStringList opened;
+  auto previous = HelpOpener();
+  HelpOpener() = [&opened](const QString& address) {
+    opened << address.section('#', 1);
+    return true;
+  };
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  QTest::keyClick(w, Qt::Key_F1);  // nothing open: the contents
+  QAction* newLabel = w->command(cmd::kNewLabel);
+  auto* menu = qobject_cast<QMenu*>(newLabel->parent());
+  ASSERT_NE(menu, nullptr);
+  menu->popup(QPoint(0, 0));
+  menu->setActiveAction(newLabel);
+  QTest::keyClick(menu, Qt::Key_F1);
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  QTest::keyClick(app->ActiveLabelWindow(), Qt::Key_F1);
+  w->command(cmd::kHelpTopics)->trigger();
+  EXPECT_EQ(opened, (QStringList{"", "new-label", "labels", ""}));
+  HelpOpener() = [](const QString&) { return false; };
+  EXPECT_FALSE(OpenHelp(cmd::kUndo));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Failed to launch help."});
+  HelpOpener() = previous;
 }
 
 TEST(Hooks, TheProgressWindowIsAWorkingWindow) {

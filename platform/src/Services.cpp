@@ -69,8 +69,10 @@ std::string DefaultPathService::ProgramDataFolder() {
 std::string DefaultPathService::UserDataFolder() {
   std::string dir = EnvOr("KARTELLO_DATA_DIR", "");
   if (!dir.empty()) return dir;
+  // The same folder the program uses, so that kartello-batch and the program
+  // share the catalogue and preferences.
   std::string base = EnvOr("XDG_DATA_HOME", EnvOr("HOME", "/tmp") + "/.local/share");
-  return base + "/kartello";
+  return base + "/Orvanesoft/Kartello";
 }
 
 std::string DefaultPathService::TempFolder() {
