@@ -7,11 +7,14 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
+  libx11-dev  # the keyboard's lock indicators for the status bar
   libgtest-dev
   # fuzzing and sanitizers (clang's libFuzzer runtime)
   clang libclang-rt-14-dev
   # fonts: "Arial" resolves to Liberation Sans
   fonts-liberation fontconfig
+  # desktop integration: opening addresses and help, checking the desktop entry
+  xdg-utils desktop-file-utils
   # seeing the program as a person does
   xvfb xauth imagemagick xdotool
   # independent checkers used by the tests

@@ -21,5 +21,6 @@ inline constexpr int kSave = 57603;
 inline constexpr int kSaveAs = 57604;
 inline constexpr int kUndo = 57643;
 inline constexpr int kAbout = 57664;
+inline constexpr int kHelpTopics = 57667;
 
 }  // namespace kartello::app::cmd

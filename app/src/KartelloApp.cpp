@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QIcon>
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -74,8 +75,8 @@ std::string ReturnAddressPath() {
   return Paths().UserDataFolder() + "/" + db::ReturnAddress::kFileName;
 }
 
-// The folder the program keeps its own files in, made when missing.
-std::string ProgramFilesFolder() {
+// The per-user folder of the files the program writes, made when missing.
+std::string UserFilesFolder() {
   std::string folder = Paths().UserDataFolder();
   QDir().mkpath(QString::fromStdString(folder));
   return folder;
@@ -120,13 +121,11 @@ void KartelloApp::LoadRecentFiles() {
   settings_->endGroup();
 }
 
-void KartelloApp::RegisterTemplates() {
-  // The two templates are fixed tables (DocTemplates.h), found by file-type id.
-}
-
 void KartelloApp::BuildFontList() { QFontDatabase::families(); }
 
 bool KartelloApp::CreateMainWindow() {
+  // The main window and the document windows show the program's icon.
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(Paths().ProgramDataFolder() + "/kartello.png")));
   window_ = std::make_unique<MainWindow>(*this);
   connect(window_.get(), &MainWindow::closing, this, &KartelloApp::StorePlacement);
   return true;
@@ -138,7 +137,7 @@ void KartelloApp::PrepareMainWindow() {
 }
 
 void KartelloApp::ReadReturnAddresses() {
-  ProgramFilesFolder();
+  UserFilesFolder();
   ReturnAddresses().Load(ReturnAddressPath());
 }
 
@@ -152,7 +151,11 @@ void KartelloApp::RestorePlacement() {
   const NormalRect& r = placement_.normal;
   window_->setGeometry(r.left, r.top, std::max(r.right - r.left, 200), std::max(r.bottom - r.top, 150));
   switch (placement_.show) {
-    case ShowState::Minimized: window_->showMinimized(); break;
+    case ShowState::Minimized:
+      // Minimised over the maximised state, so that restoring maximises it.
+      if (placement_.restoreMaximized) window_->setWindowState(Qt::WindowMaximized);
+      window_->showMinimized();
+      break;
     case ShowState::Maximized: window_->showMaximized(); break;
     case ShowState::Normal: window_->showNormal(); break;
   }
@@ -163,10 +166,10 @@ void KartelloApp::RestorePlacement() {
 bool KartelloApp::CreateClipboardStore() {
   clipboard_ = new ClipboardWindow(window_.get());
   connect(clipboard_, &ClipboardWindow::visibilityChanged, window_.get(), &MainWindow::UpdateCommands);
-  return clipboard_->CreateStore(ProgramFilesFolder()) == 0;
+  return clipboard_->CreateStore(UserFilesFolder()) == 0;
 }
 
-void KartelloApp::BuildFontMenu() {
+void KartelloApp::FinishMenus() {
   window_->command(cmd::kAbout)->setText(
       QString("About %1...").arg(QString::fromStdString(cp1252::ToUtf8(LoadString(kApplicationTitleString)))));
   // The start-up splash.
@@ -212,8 +215,8 @@ void KartelloApp::NewLabel() {
 bool KartelloApp::CreateLabelDocument(const LabelType& type) {
   if (!CanOpenAnother(OpenDocumentCount())) return false;
   auto doc = std::make_unique<CLabelsDoc>();
-  doc->SetPrefs(ReadDefaultPrefs(ProgramFilesFolder()));
-  if (doc->NewDocument(type, ProgramFilesFolder()) != 0) return false;
+  doc->SetPrefs(ReadDefaultPrefs(UserFilesFolder()));
+  if (doc->NewDocument(type, UserFilesFolder()) != 0) return false;
   doc->SetModified(false);
   AddDocumentWindow(new LabelDocWindow(
       std::move(doc), QString("%1%2").arg(QString::fromStdString(kLabelTemplate.Field(2))).arg(++untitledLabels_)));
@@ -297,7 +300,6 @@ bool KartelloApp::OpenFile(const QString& path) {
   if (!CanOpenAnother(OpenDocumentCount())) return false;  // silently, by any route
   const DocTemplate* kind = TemplateForFile(path.toStdString());
   if (!kind) return false;
-  AddRecentFile(path);
   if (kind == &kLabelTemplate) {
     QString absolute = QFileInfo(path).absoluteFilePath();
     // A document already open is brought to the front, not opened twice.
@@ -305,6 +307,7 @@ bool KartelloApp::OpenFile(const QString& path) {
       auto* view = qobject_cast<LabelDocWindow*>(w->widget());
       if (view && QString::fromStdString(view->document().documentPath()) == absolute) {
         window_->documentArea()->setActiveSubWindow(w);
+        AddRecentFile(path);
         return true;
       }
     }
@@ -319,6 +322,7 @@ bool KartelloApp::OpenFile(const QString& path) {
     auto* child = new LabelDocWindow(std::move(doc), QFileInfo(path).fileName());
     child->text().fonts() = fonts;
     AddDocumentWindow(child);
+    AddRecentFile(path);
     return true;
   }
   ShowMessage(MessageKind::Information,
@@ -343,9 +347,17 @@ void KartelloApp::AddRecentFile(const QString& path) {
   window_->UpdateCommands();
 }
 
-void KartelloApp::CloseAll() {
-  window_->documentArea()->closeAllSubWindows();
+void KartelloApp::CloseAll() { CloseAllDocuments(); }
+
+bool KartelloApp::CloseAllDocuments() {
+  bool closed = true;
+  for (QMdiSubWindow* child : window_->documentArea()->subWindowList())
+    if (!child->close()) {  // the user answered Cancel: the rest stay open
+      closed = false;
+      break;
+    }
   window_->UpdateCommands();
+  return closed;
 }
 
 void KartelloApp::PageSetup() {

@@ -47,6 +47,9 @@ class KartelloApp : public QObject, public StartupSteps {
   // Opens a file by any route; refused silently when the limit is reached.
   bool OpenFile(const QString& path);
   void CloseAll();
+  // Asks about each modified document and closes it; stops at the first
+  // Cancel. True when every document was closed.
+  bool CloseAllDocuments();
   // Save and Save As of the active label document; false when it was not saved.
   bool SaveActive(bool askForName);
   // The active label document's window, or nullptr.
@@ -63,14 +66,13 @@ class KartelloApp : public QObject, public StartupSteps {
   // StartupSteps
   void ParseCommandLine() override;
   void LoadRecentFiles() override;
-  void RegisterTemplates() override;
   void BuildFontList() override;
   bool CreateMainWindow() override;
   void PrepareMainWindow() override;
   void ReadReturnAddresses() override;
   void RestorePlacement() override;
   bool CreateClipboardStore() override;
-  void BuildFontMenu() override;
+  void FinishMenus() override;
   void ProcessCommandLine() override;
 
  private:

@@ -14,6 +14,7 @@
 
 #include "CLabelsView.h"
 #include "ClipboardWindow.h"
+#include "ContextHelp.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
 #include "KartelloApp.h"
@@ -125,6 +126,10 @@ void MainWindow::BuildMenus() {
   connect(window->addAction("&Tile"), &QAction::triggered, documentArea_, &QMdiArea::tileSubWindows);
 
   QMenu* help = menuBar()->addMenu("&Help");
+  connect(AddCommand(help, cmd::kHelpTopics, "&Help Topics"), &QAction::triggered, this,
+          [] { OpenHelp(cmd::kHelpTopics); });
+  help->addSeparator();
+  new ContextHelpKey(this);
   connect(AddCommand(help, cmd::kAbout, "&About Labels..."), &QAction::triggered, &app_, &KartelloApp::About);
   connect(file, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   connect(view, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
@@ -176,8 +181,24 @@ void MainWindow::BuildStatusBar() {
   labelTypePane_->setToolTip("Label Type");
   statusBar()->addPermanentWidget(databasePane_);
   statusBar()->addPermanentWidget(labelTypePane_);
-  for (const char* key : {"CAP", "NUM", "SCRL"}) statusBar()->addPermanentWidget(new QLabel(key, this));
+  for (QLabel*& pane : lockPanes_) {
+    pane = new QLabel(this);
+    pane->setMinimumWidth(pane->fontMetrics().horizontalAdvance("SCRL") + 8);
+    pane->setAlignment(Qt::AlignCenter);
+    statusBar()->addPermanentWidget(pane);
+  }
   statusBar()->showMessage("Ready");
+  // The lock keys can change while another program has the keyboard: poll.
+  connect(&lockPoll_, &QTimer::timeout, this, [this] { ShowLockKeys(ReadLockKeys()); });
+  lockPoll_.start(300);
+  ShowLockKeys(ReadLockKeys());
+}
+
+void MainWindow::ShowLockKeys(std::optional<LockKeys> locks) {
+  const LockKeys on = locks.value_or(LockKeys{});
+  const bool lit[] = {on.caps, on.num, on.scroll};
+  const char* names[] = {"CAP", "NUM", "SCRL"};
+  for (int i = 0; i < 3; ++i) lockPanes_[i]->setText(lit[i] ? names[i] : "");
 }
 
 void MainWindow::SetActiveDatabaseName(const QString& name) { databasePane_->setText(name); }
@@ -258,8 +279,7 @@ void MainWindow::RunCommand(int id) {
 
 void MainWindow::closeEvent(QCloseEvent* event) {
   emit closing();
-  documentArea_->closeAllSubWindows();
-  if (!documentArea_->subWindowList().isEmpty()) {
+  if (!app_.CloseAllDocuments()) {
     event->ignore();
     return;
   }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QTimer>
+#include <array>
 #include <map>
+#include <optional>
+
+#include "KeyboardLocks.h"
 
 class QLabel;
 class QMdiArea;
@@ -30,6 +35,10 @@ class MainWindow : public QMainWindow {
   void SetLabelTypeName(const QString& name);
   QLabel* labelTypePane() const { return labelTypePane_; }
   QToolBar* toolBar(int commandId) const;
+  // The CAP, NUM and SCRL panes: each names its key while the key's lock is
+  // on, and is blank while it is off or the state is unknown.
+  void ShowLockKeys(std::optional<LockKeys> locks);
+  QLabel* lockPane(int index) const { return lockPanes_[index]; }
 
  signals:
   void closing();
@@ -58,6 +67,8 @@ class MainWindow : public QMainWindow {
   QMenu* recentMenu_ = nullptr;
   QLabel* databasePane_ = nullptr;
   QLabel* labelTypePane_ = nullptr;
+  std::array<QLabel*, 3> lockPanes_{};
+  QTimer lockPoll_;
 };
 
 }  // namespace kartello::app

@@ -2,10 +2,13 @@
 
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QSysInfo>
+
+#include "Hyperlink.h"
 
 namespace kartello::app {
 
@@ -22,6 +25,14 @@ SplashWindow::SplashWindow(QWidget* owner)
   connect(&closeTimer_, &QTimer::timeout, this, &QWidget::close);
   connect(&modifierPoll_, &QTimer::timeout, this, &SplashWindow::CheckModifiers);
   modifierPoll_.start(100);
+  link_ = new QLabel(QString("<a href=\"%1\" style=\"color:#b0d0ff\">%1</a>").arg(kWebAddress), this);
+  link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+  link_->setCursor(Qt::PointingHandCursor);
+  link_->setGeometry(24, height() - 40, width() - 48, 20);
+  connect(link_, &QLabel::linkActivated, this, [this](const QString& address) {
+    close();  // out of the way of the browser, or of the message saying why it did not open
+    OpenHyperlink(address.toStdString());
+  });
 }
 
 SplashWindow* SplashWindow::Current() { return current.data(); }
@@ -84,7 +95,14 @@ void SplashWindow::mousePressEvent(QMouseEvent*) { close(); }
 
 void SplashWindow::keyPressEvent(QKeyEvent* event) {
   event->accept();
-  close();
+  // Ctrl, Alt and Shift alone keep it open: held together they show the
+  // build information.
+  switch (event->key()) {
+    case Qt::Key_Control: case Qt::Key_Alt: case Qt::Key_Shift: case Qt::Key_Meta: case Qt::Key_AltGr:
+      return;
+    default:
+      close();
+  }
 }
 
 }  // namespace kartello::app

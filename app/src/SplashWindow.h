@@ -3,6 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
+class QLabel;
+
 namespace kartello::app {
 
 // The program's splash: shown after start-up and by "About". It closes when
@@ -17,6 +19,8 @@ class SplashWindow : public QWidget {
   static SplashWindow* Current();
 
   bool showsBuildInformation() const { return buildInformation_; }
+  // The program's web address, a link that opens in the browser.
+  QLabel* link() const { return link_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -30,6 +34,7 @@ class SplashWindow : public QWidget {
   QTimer closeTimer_;
   QTimer modifierPoll_;
   bool buildInformation_ = false;
+  QLabel* link_;
 };
 
 }  // namespace kartello::app

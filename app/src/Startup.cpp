@@ -5,14 +5,13 @@ namespace kartello::app {
 bool RunStartup(StartupSteps& steps) {
   steps.ParseCommandLine();
   steps.LoadRecentFiles();
-  steps.RegisterTemplates();
   steps.BuildFontList();
   if (!steps.CreateMainWindow()) return false;
   steps.PrepareMainWindow();
   steps.ReadReturnAddresses();
   steps.RestorePlacement();
   if (!steps.CreateClipboardStore()) return false;
-  steps.BuildFontMenu();
+  steps.FinishMenus();
   steps.ProcessCommandLine();
   return true;
 }

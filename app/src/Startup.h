@@ -10,7 +10,6 @@ class StartupSteps {
   virtual void ParseCommandLine() = 0;
   // The settings key and the four-entry recent-file list.
   virtual void LoadRecentFiles() = 0;
-  virtual void RegisterTemplates() = 0;
   virtual void BuildFontList() = 0;
   virtual bool CreateMainWindow() = 0;
   // Dropped files accepted, pattern and cursor tables loaded, the main
@@ -20,7 +19,10 @@ class StartupSteps {
   virtual void RestorePlacement() = 0;
   // The private clipboard store and its (hidden) window.
   virtual bool CreateClipboardStore() = 0;
-  virtual void BuildFontMenu() = 0;
+  // The About item's text and the start-up splash. (The two document kinds
+  // are fixed tables, DocTemplates.h, with nothing to register; the label
+  // menus' font menu comes with the label toolbar.)
+  virtual void FinishMenus() = 0;
   virtual void ProcessCommandLine() = 0;
 };
 

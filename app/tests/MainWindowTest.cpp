@@ -1,19 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
+#include <QFile>
+#include <QMenu>
 #include <QDir>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
 #include "ClipboardWindow.h"
+#include "ContextHelp.h"
+#include "DocTemplates.h"
 #include "CommandIds.h"
 #include "HookedServices.h"
+#include "Hyperlink.h"
 #include "Hooks.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
@@ -80,7 +92,38 @@ TEST_F(MainWindowTest, PlacementIsStoredOnCloseAndRestoredOnStart) {
   settings.sync();
   auto app = Start();
   EXPECT_EQ(app->placement().show, ShowState::Maximized);
-  EXPECT_EQ(app->placement().normal.left, app->placement().normal.left);
+  EXPECT_EQ(app->placement().normal, (NormalRect{30, 40, 630, 440}));
+}
+
+TEST_F(MainWindowTest, AWindowMinimisedWhileMaximisedRestoresMaximised) {
+  {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+    settings.setValue("Window size/icon", 1);
+    settings.setValue("Window size/max", 1);
+  }
+  {
+    auto app = Start();
+    EXPECT_TRUE(app->mainWindow()->isMinimized());
+    EXPECT_TRUE(app->mainWindow()->windowState() & Qt::WindowMaximized);  // what restoring brings back
+    app->mainWindow()->close();
+  }
+  QSettings settings(QSettings::IniFormat, QSettings::UserScope, "Orvanesoft", "Kartello");
+  EXPECT_EQ(settings.value("Window size/icon").toInt(), 1);
+  EXPECT_EQ(settings.value("Window size/max").toInt(), 1);
+}
+
+TEST_F(MainWindowTest, TheLockKeyPanesShowTheKeyboardsState) {
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  // No X11 display here: the state is unknown and no pane claims a lock.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(w->lockPane(i)->text(), "") << i;
+  w->ShowLockKeys(LockKeys{true, false, true});
+  EXPECT_EQ(w->lockPane(0)->text(), "CAP");
+  EXPECT_EQ(w->lockPane(1)->text(), "");
+  EXPECT_EQ(w->lockPane(2)->text(), "SCRL");
+  w->ShowLockKeys(LockKeys{false, true, false});
+  EXPECT_EQ(w->lockPane(0)->text(), "");
+  EXPECT_EQ(w->lockPane(1)->text(), "NUM");
 }
 
 TEST_F(MainWindowTest, TenDocumentsDisableTheNewAndOpenCommandsAndRefuseDrops) {
@@ -110,6 +153,8 @@ TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   EXPECT_EQ(view->document().layout().pageWidth, 189);
   EXPECT_TRUE(child->isMaximized());
   EXPECT_EQ(view->windowTitle(), "Label1");
+  EXPECT_FALSE(app->mainWindow()->windowIcon().isNull());  // the program's icon, from its data
+  EXPECT_FALSE(child->windowIcon().isNull());
   EXPECT_TRUE(app->mainWindow()->command(cmd::kFloatingToolPalette)->isEnabled());
   EXPECT_EQ(app->mainWindow()->labelTypePane()->toolTip(), "Avery 5160 Address Labels");
   // The tool palette is at hand: a picture button for each tool, enabled.
@@ -123,14 +168,54 @@ TEST_F(MainWindowTest, ALabelDocumentOpensInItsChildWindowForTheStock) {
   }
 }
 
-TEST_F(MainWindowTest, OpeningAFileRemembersItInTheRecentList) {
+TEST_F(MainWindowTest, OnlyFilesThatOpenedGoToTheRecentList) {
+  std::string path = data.File("party.lbl");
+  {
+    CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(testing::Avery5160(), data.path()), 0);
+    ASSERT_TRUE(SaveDocument(doc, path));
+  }
+  std::string broken = data.File("broken.lbl");
+  std::FILE* f = std::fopen(broken.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("not a label document", f);
+  std::fclose(f);
   auto app = Start();
-  app->OpenFile("/tmp/party.lbl");
-  app->OpenFile("/tmp/friends.dbl");
-  app->OpenFile("/tmp/notes.txt");  // not a document: ignored
-  EXPECT_EQ(app->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(data.File("missing.lbl"))));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(broken)));
+  EXPECT_FALSE(app->OpenFile(QString::fromStdString(data.File("missing.dbl"))));
+  EXPECT_FALSE(app->OpenFile("/tmp/notes.txt"));  // not a document
+  EXPECT_TRUE(app->recentFiles().isEmpty());
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  const QStringList opened{QString::fromStdString(path)};
+  EXPECT_EQ(app->recentFiles(), opened);
   auto again = Start();
-  EXPECT_EQ(again->recentFiles(), (QStringList{"/tmp/friends.dbl", "/tmp/party.lbl"}));
+  EXPECT_EQ(again->recentFiles(), opened);
+}
+
+TEST_F(MainWindowTest, CancelToOneSaveQuestionStopsCloseAll) {
+  auto app = Start();
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  auto windows = app->mainWindow()->documentArea()->subWindowList();
+  for (QMdiSubWindow* w : windows) qobject_cast<LabelDocWindow*>(w->widget())->document().SetModified(true);
+  int asked = 0;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++asked;
+      box->button(QMessageBox::Cancel)->click();
+    }
+  });
+  answer.start(5);
+  app->CloseAll();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(app->OpenDocumentCount(), 3);
+  EXPECT_FALSE(app->mainWindow()->close());  // quitting stops there too
+  EXPECT_EQ(asked, 2);
+  answer.stop();
+  for (QMdiSubWindow* w : windows) qobject_cast<LabelDocWindow*>(w->widget())->document().SetModified(false);
+  app->CloseAll();
+  EXPECT_EQ(app->OpenDocumentCount(), 0);
 }
 
 TEST_F(MainWindowTest, ASavedDocumentOpensInItsWindowOnce) {
@@ -162,6 +247,82 @@ TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
   EXPECT_TRUE(second->showsBuildInformation());
   second->close();
   QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TheSplashStaysOpenForCtrlAltAndShiftAndClosesOnAnyOtherKey) {
+  auto app = Start();
+  QPointer<SplashWindow> splash = SplashWindow::Show(app->mainWindow(), 5);
+  for (Qt::Key modifier : {Qt::Key_Control, Qt::Key_Alt, Qt::Key_Shift}) {
+    QTest::keyPress(splash.data(), modifier);
+    ASSERT_TRUE(splash && splash->isVisible()) << modifier;
+  }
+  QTest::keyPress(splash.data(), Qt::Key_A);
+  EXPECT_TRUE(!splash || !splash->isVisible());
+  QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TheAboutBoxLinkSaysWhyItCouldNotOpen) {
+  auto app = Start();
+  app->About();
+  QPointer<SplashWindow> about = SplashWindow::Current();
+  ASSERT_TRUE(about);
+  EXPECT_TRUE(about->link()->text().contains(kWebAddress));
+  // No opener on PATH and no browser set: "file not found".
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", data.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", data.path().c_str(), 1);
+  emit about->link()->linkActivated(kWebAddress);
+  setenv("PATH", path.c_str(), 1);
+  unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(messages.beeps, std::vector<BeepKind>{BeepKind::Warning});
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, MessageKind::Warning);
+  EXPECT_EQ(messages.shown[0].text, "Unable to open hyperlink:\n\nThe specified file was not found.");
+  EXPECT_TRUE(!about || !about->isVisible());
+  QApplication::processEvents();
+}
+
+TEST(ContextHelp, IdsMapToTopicsOfTheShippedManualAndTheRestToItsContents) {
+  EXPECT_EQ(HelpTopic(cmd::kNewLabel), "new-label");
+  EXPECT_EQ(HelpTopic(cmd::kToolFirst), "pointer");
+  EXPECT_EQ(HelpTopic(kLabelTemplate.resourceId), "labels");
+  EXPECT_EQ(HelpTopic(cmd::kBuildInformation), "");  // a pair whose topic is the contents
+  EXPECT_EQ(HelpTopic(12345), "");                    // no pair
+  EXPECT_TRUE(HelpAddress(cmd::kCloseAll).endsWith("/help/index.html#close-all"));
+  EXPECT_TRUE(HelpAddress(12345).endsWith("/help/index.html"));
+  // The manual shipped beside the program has every topic.
+  QFile manual(QUrl(HelpAddress(0)).toLocalFile());
+  ASSERT_TRUE(manual.open(QIODevice::ReadOnly)) << manual.fileName().toStdString();
+  const QString html = QString::fromUtf8(manual.readAll());
+  for (const HelpPair& pair : HelpPairs())
+    if (*pair.topic) EXPECT_TRUE(html.contains(QString("id=\"%1\"").arg(pair.topic))) << pair.topic;
+}
+
+TEST_F(MainWindowTest, F1OpensHelpOnTheHighlightedItemOrTheActiveWindow) {
+  QStringList opened;
+  auto previous = HelpOpener();
+  HelpOpener() = [&opened](const QString& address) {
+    opened << address.section('#', 1);
+    return true;
+  };
+  auto app = Start();
+  MainWindow* w = app->mainWindow();
+  QTest::keyClick(w, Qt::Key_F1);  // nothing open: the contents
+  QAction* newLabel = w->command(cmd::kNewLabel);
+  auto* menu = qobject_cast<QMenu*>(newLabel->parent());
+  ASSERT_NE(menu, nullptr);
+  menu->popup(QPoint(0, 0));
+  menu->setActiveAction(newLabel);
+  QTest::keyClick(menu, Qt::Key_F1);
+  EXPECT_FALSE(menu->isVisible());
+  ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  QTest::keyClick(app->ActiveLabelWindow(), Qt::Key_F1);
+  w->command(cmd::kHelpTopics)->trigger();
+  EXPECT_EQ(opened, (QStringList{"", "new-label", "labels", ""}));
+  HelpOpener() = [](const QString&) { return false; };
+  EXPECT_FALSE(OpenHelp(cmd::kUndo));
+  EXPECT_EQ(messages.Texts(), std::vector<std::string>{"Failed to launch help."});
+  HelpOpener() = previous;
 }
 
 TEST(Hooks, TheProgressWindowIsAWorkingWindow) {

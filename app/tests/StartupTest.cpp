@@ -17,23 +17,22 @@ class RecordingSteps : public StartupSteps {
   bool windowOk = true, clipboardOk = true;
   void ParseCommandLine() override { calls.push_back("command line"); }
   void LoadRecentFiles() override { calls.push_back("recent files"); }
-  void RegisterTemplates() override { calls.push_back("templates"); }
   void BuildFontList() override { calls.push_back("font list"); }
   bool CreateMainWindow() override { calls.push_back("main window"); return windowOk; }
   void PrepareMainWindow() override { calls.push_back("prepare window"); }
   void ReadReturnAddresses() override { calls.push_back("return addresses"); }
   void RestorePlacement() override { calls.push_back("placement"); }
   bool CreateClipboardStore() override { calls.push_back("clipboard"); return clipboardOk; }
-  void BuildFontMenu() override { calls.push_back("font menu"); }
+  void FinishMenus() override { calls.push_back("finish menus"); }
   void ProcessCommandLine() override { calls.push_back("process command line"); }
 };
 
 TEST(Startup, StepsRunInTheirOrderAndStopWhenAWindowOrTheStoreFails) {
   RecordingSteps steps;
   EXPECT_TRUE(RunStartup(steps));
-  EXPECT_EQ(steps.calls, (std::vector<std::string>{"command line", "recent files", "templates", "font list",
+  EXPECT_EQ(steps.calls, (std::vector<std::string>{"command line", "recent files", "font list",
                                                    "main window", "prepare window", "return addresses", "placement",
-                                                   "clipboard", "font menu", "process command line"}));
+                                                   "clipboard", "finish menus", "process command line"}));
   RecordingSteps noWindow;
   noWindow.windowOk = false;
   EXPECT_FALSE(RunStartup(noWindow));

@@ -46,6 +46,10 @@ int QtMessageService::Show(MessageKind kind, const std::string& caption, const s
       box.setIcon(QMessageBox::Question);
       box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
       break;
+    case MessageKind::Warning:
+      box.setIcon(QMessageBox::Warning);
+      box.setStandardButtons(QMessageBox::Ok);
+      break;
     case MessageKind::Error:
       box.setIcon(QMessageBox::Critical);
       box.setStandardButtons(QMessageBox::Ok);
@@ -57,7 +61,7 @@ int QtMessageService::Show(MessageKind kind, const std::string& caption, const s
 void QtMessageService::Beep(BeepKind) { QApplication::beep(); }
 
 std::string QtPathService::ProgramDataFolder() {
-  return ToStd(QCoreApplication::applicationDirPath());
+  return ShippedDataFolder(ToStd(QCoreApplication::applicationDirPath()));
 }
 
 std::string QtPathService::UserDataFolder() {

@@ -41,6 +41,7 @@ ClockService* SetClockService(ClockService* s) { return clockSlot.Set(s); }
 int ConsoleMessageService::Show(MessageKind kind, const std::string& caption,
                                 const std::string& text) {
   const char* label = kind == MessageKind::Error      ? "error"
+                      : kind == MessageKind::Warning  ? "warning"
                       : kind == MessageKind::Question ? "question"
                                                       : "information";
   std::fprintf(stderr, "%s (%s): %s\n", caption.c_str(), label, text.c_str());
@@ -49,20 +50,29 @@ int ConsoleMessageService::Show(MessageKind kind, const std::string& caption,
 
 void ConsoleMessageService::Beep(BeepKind) {}
 
+std::string ShippedDataFolder(const std::string& programFolder) {
+  if (access((programFolder + "/ZovLabels.dat").c_str(), F_OK) == 0) return programFolder;
+  std::size_t slash = programFolder.rfind('/');
+  std::string prefix = slash == std::string::npos ? std::string(".") : programFolder.substr(0, slash);
+  return prefix + "/share/kartello";
+}
+
 std::string DefaultPathService::ProgramDataFolder() {
   char buffer[4096];
   ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
   if (n <= 0) return ".";
   std::string exe(buffer, static_cast<std::size_t>(n));
   std::size_t slash = exe.rfind('/');
-  return slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash);
+  return ShippedDataFolder(slash == std::string::npos || slash == 0 ? std::string("/") : exe.substr(0, slash));
 }
 
 std::string DefaultPathService::UserDataFolder() {
   std::string dir = EnvOr("KARTELLO_DATA_DIR", "");
   if (!dir.empty()) return dir;
+  // The same folder the program uses, so that kartello-batch and the program
+  // share the catalogue and preferences.
   std::string base = EnvOr("XDG_DATA_HOME", EnvOr("HOME", "/tmp") + "/.local/share");
-  return base + "/kartello";
+  return base + "/Orvanesoft/Kartello";
 }
 
 std::string DefaultPathService::TempFolder() {

@@ -16,7 +16,16 @@ std::vector<BatchCommand>& Registry() {
 
 void PrintCommandList(std::FILE* out) {
   std::fprintf(out, "usage: kartello-batch COMMAND [options] FILE...\n\ncommands:\n");
-  for (const auto& c : Commands()) std::fprintf(out, "  %-12s %s\n", c.name, c.summary);
+  // Commands that share a name (one per kind of file) are listed under it once.
+  const auto& all = Commands();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    bool listed = false;
+    for (std::size_t j = 0; j < i; ++j) listed |= std::strcmp(all[j].name, all[i].name) == 0;
+    if (listed) continue;
+    std::fprintf(out, "  %-12s %s\n", all[i].name, all[i].summary);
+    for (std::size_t j = i + 1; j < all.size(); ++j)
+      if (std::strcmp(all[j].name, all[i].name) == 0) std::fprintf(out, "  %-12s %s\n", "", all[j].summary);
+  }
   std::fprintf(out, "\n'kartello-batch COMMAND --help' describes a command.\n");
 }
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace kartello {
 
-enum class MessageKind { Information, Question, Error };
+enum class MessageKind { Information, Question, Error, Warning };
 
 // Beep kinds: 1 default, 2 question, 3 warning, 4 information, else simple.
 enum class BeepKind { Simple = 0, Default = 1, Question = 2, Warning = 3, Information = 4 };

@@ -24,6 +24,11 @@ class DefaultPathService : public PathService {
   std::string TempFolder() override;
 };
 
+// The shipped data of a program in programFolder: beside it when it runs from
+// the build folder (the catalogue is there), else, installed as PREFIX/bin,
+// in PREFIX/share/kartello.
+std::string ShippedDataFolder(const std::string& programFolder);
+
 PathService& Paths();
 PathService* SetPathService(PathService* service);
 

@@ -79,7 +79,7 @@ int RunRender(const std::vector<std::string>& args) {
   const Rect r = doc.currPage().pageSlots[0].rect;
   text::DocumentText text(doc);
   text.fieldName = [](int field) { return db::FieldName(field, false, false); };
-  if (out.ends_with(".pdf")) {
+  if (HasExtension(out, ".pdf")) {
     // A PDF page the size of the label, drawn at ten device units a point
     // the way a printer page is.
     QPdfWriter writer(QString::fromLocal8Bit(out.c_str()));
