@@ -146,6 +146,15 @@ void CDBFile::ClearCurrent() {
 
 std::string CDBFile::KeyOf(const DbRecord& record) const { return BuildSortKey(record, header); }
 
+std::string CDBFile::KeyAt(const DbRecord& record, std::int64_t offset) const {
+  const int mode = header.BulkMailMode();
+  if (mode == 0) return KeyOf(record);
+  auto it = bulkClasses.find(static_cast<std::int32_t>(offset));
+  if (it == bulkClasses.end()) return KeyOf(record);
+  const char cls = it->second;
+  return BulkMailKey(record, cls, mode == 2 && (cls == '2' || cls == '3'));
+}
+
 void CDBFile::MarkDamaged(bool quiet) {
   slots = -1;
   deleted = -1;
@@ -312,50 +321,104 @@ int CDBFile::AddCurrent(bool position, bool copyToSaved) {
   return 0;
 }
 
+int CDBFile::WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n) {
+  if (readOnly_) return 0;
+  if ((lastError_ = FileSetPosition(file_, kFromStart, offset)) != 0 || (lastError_ = FileWrite(file_, bytes, n)) != 0) {
+    ShowFileError(kMsgWriteError, lastError_, offset, path_);
+    return -1;
+  }
+  fileSize_ = std::max(fileSize_, offset + n);
+  return 0;
+}
+
+void CDBFile::CutBack(std::int64_t size) {
+  if (readOnly_) return;
+  FileSetEnd(file_, size);
+  fileSize_ = size;
+}
+
+// A grown record that is not the last leaves its slot. Each step leaves the
+// record readable when the next fails: it is written at the end first, then
+// the index learns the new place, and only then is the old slot marked.
+int CDBFile::MoveCurrent(std::int64_t to, const std::string& oldKey, const std::string& newKey, bool keyChange) {
+  const std::int64_t sizeBefore = fileSize_;
+  const auto from32 = static_cast<std::int32_t>(currentOffset);
+  const auto to32 = static_cast<std::int32_t>(to);
+  if (WriteRecord(to, edit) != 0) {
+    CutBack(sizeBefore);
+    return -1;
+  }
+  if (keyChange) {
+    if (index.Remove(oldKey, from32) != CDBIndex::kOk) {
+      CutBack(sizeBefore);
+      return IndexFailure(4);
+    }
+    if (index.Insert(newKey, to32) != CDBIndex::kOk) {
+      CutBack(sizeBefore);
+      index.Insert(oldKey, from32);
+      return IndexFailure(4);
+    }
+  } else if (index.SetOffset(newKey, from32, to32) != CDBIndex::kOk) {
+    CutBack(sizeBefore);
+    return IndexFailure(5);
+  }
+  const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
+  if (WriteBytes(currentOffset, mark, 2) != 0) {
+    // The old slot still holds the record: point the index back at it.
+    if (keyChange) {
+      index.Remove(newKey, to32);
+      index.Insert(oldKey, from32);
+    } else {
+      index.SetOffset(newKey, to32, from32);
+    }
+    CutBack(sizeBefore);
+    return -1;
+  }
+  if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
+  ++slots;
+  ++deleted;
+  return 0;
+}
+
 int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
   edit.SetField(kDeliveryPoint, DeliveryPoint(edit.Field(kZipCode), edit.Field(kAddress1),
                                               edit.Field(kAddress2), edit.Field(kCity)));
   if (currentOffset < 0) return AddCurrent(position, copyToSaved);
   if (!edit.HasFlag(DbRecord::kChanged)) return 0;
   edit.SetFlag(DbRecord::kChanged, false);
-  if (edit.Blank()) {
-    edit.SetFlag(DbRecord::kBlank, false);
-    if (saved.Blank()) --blanks;  // only a record that was counted as blank
-  }
-  const std::string oldKey = KeyOf(saved);
+  const bool wasBlank = edit.Blank() && saved.Blank();
+  if (edit.Blank()) edit.SetFlag(DbRecord::kBlank, false);
+  const std::string oldKey = KeyAt(saved, currentOffset);
   const std::string newKey = KeyOf(edit);
   const bool keyChange = oldKey != newKey;
   const bool grew = edit.HasFlag(DbRecord::kGrown);
   edit.SetFlag(DbRecord::kGrown, false);
   std::int64_t offset = currentOffset;
-  if (grew && currentOffset + saved.Length() < fileSize_) {
-    // Not the last slot: the record moves to the end and leaves a deleted slot.
+  const bool moves = grew && currentOffset + saved.Length() < fileSize_;
+  if (moves) {
     offset = fileSize_;
-    const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
-    if (!readOnly_ && (FileSetPosition(file_, kFromStart, currentOffset) != 0 || FileWrite(file_, mark, 2) != 0))
+    if (offset + edit.Length() > INT32_MAX) {
+      ShowDbMessage(kMsgDiskFull);
       return -1;
-    if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
-    ++slots;
-    ++deleted;
-  }
-  if (keyChange) {
+    }
+    if (MoveCurrent(offset, oldKey, newKey, keyChange) != 0) return -1;
+  } else if (keyChange) {
     if (index.Remove(oldKey, static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk ||
         index.Insert(newKey, static_cast<std::int32_t>(offset)) != CDBIndex::kOk)
       return IndexFailure(4);
+  }
+  if (wasBlank) --blanks;  // only a record that was counted as blank
+  if (keyChange) {
     int pos = position ? ViewPositionOf(edit, offset) : -1;
     // The record left its old position and took the new one.
     if (currentPos >= 0) ShiftCachedPositions(currentPos + 1, -1);
     ShiftCachedPositions(pos, 1);
     if (CacheSlot* slot = FindCached(currentOffset)) slot->viewPos = pos;
     currentPos = pos;
-    if (PutInCache(offset, edit, pos, grew || offset != currentOffset ? CacheWrite::kNow : CacheWrite::kLater) != 0)
-      return -1;
-  } else {
-    if (offset != currentOffset &&
-        index.SetOffset(newKey, static_cast<std::int32_t>(currentOffset), static_cast<std::int32_t>(offset)) !=
-            CDBIndex::kOk)
-      return IndexFailure(5);
-    if (PutInCache(offset, edit, currentPos, CacheWrite::kNow) != 0) return -1;
+    const CacheWrite write = moves ? CacheWrite::kClean : grew ? CacheWrite::kNow : CacheWrite::kLater;
+    if (PutInCache(offset, edit, pos, write) != 0) return -1;
+  } else if (PutInCache(offset, edit, currentPos, moves ? CacheWrite::kClean : CacheWrite::kNow) != 0) {
+    return -1;
   }
   currentOffset = offset;
   if (copyToSaved) {
@@ -369,14 +432,18 @@ int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
 int CDBFile::DeleteCurrent(bool copyToSaved) {
   if (currentOffset < 0) return -1;
   int pos = currentPos >= 0 ? currentPos : ViewPositionOf(saved, currentOffset);
-  if (index.Remove(KeyOf(saved), static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk)
+  if (index.Remove(KeyAt(saved, currentOffset), static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk)
     return IndexFailure(3);
   ++deleted;
   if (saved.Blank()) --blanks;
   DbRecord gone = saved;
   gone.SetFlag(DbRecord::kDeleted, true);
   if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
-  if (WriteRecord(currentOffset, gone) != 0) return -1;
+  if (WriteRecord(currentOffset, gone) != 0) {
+    // Still live in the file but gone from the index: the next open rebuilds it.
+    indexDamage = 1;
+    return -1;
+  }
   if (pos >= 0) ShiftCachedPositions(pos + 1, -1);
   else ShiftCachedPositions(-1, 0);
   --viewCount;
@@ -433,7 +500,7 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
   int r = 0;
   int at = 0;
   if (nearest && std::abs(nearest->viewPos - position) < position &&
-      index.Locate(KeyOf(nearest->record), static_cast<std::int32_t>(nearest->offset)) == CDBIndex::kOk) {
+      index.Locate(KeyAt(nearest->record, nearest->offset), static_cast<std::int32_t>(nearest->offset)) == CDBIndex::kOk) {
     at = nearest->viewPos;
     r = 1;
   } else {
@@ -495,60 +562,5 @@ int CDBFile::LoadRange(int first, int count) {
   return 0;
 }
 
-bool CDBFile::PackDue() const { return !readOnly_ && damage == 0 && deleted >= kPackThreshold; }
-
-int CDBFile::Pack() {
-  ForgetCache();
-  ProgressService& progress = Progress();
-  progress.Begin(DbText(kProgressPacking), std::max(1, slots / 100));
-  std::int64_t read = DbHeader::kFirstRecord;
-  std::int64_t write = DbHeader::kFirstRecord;
-  std::int32_t kept = 0;
-  int seen = 0;
-  DbRecord record;
-  while (read + DbRecord::kHeadSize <= fileSize_) {
-    std::int64_t next = ReadRecord(read, record, /*quiet=*/true);
-    if (damage) break;
-    if (++seen % 100 == 0) progress.Step(seen / 100);
-    if (!record.Deleted() && !record.Blank()) {
-      record.SetSpare(0);
-      if (WriteRecord(write, record) != 0) break;
-      write += record.Length();
-      ++kept;
-    }
-    read = next;
-  }
-  progress.End();
-  if (damage) return -1;
-  if ((lastError_ = FileSetEnd(file_, write)) != 0) return -1;
-  fileSize_ = write;
-  slots = kept;
-  viewCount = std::min(viewCount, kept);
-  deleted = 0;
-  blanks = 0;
-  // The offsets have changed: the index must be built anew.
-  indexDamage = 1;
-  return 0;
-}
-
-int CDBFile::Close(bool discardIndex) {
-  int result = 0;
-  if (IsOpen()) {
-    if (FlushCache() != 0) result = -1;
-    if (PackDue()) {
-      if (Pack() == 0) {
-        discardIndex = true;
-        indexDamage = 0;
-        StoreCounters();
-        if (WriteHeader() != 0) result = -1;
-      }
-    }
-    FileClose(file_);
-    file_ = kNoFile;
-  }
-  if (index.IsOpen()) index.CloseIndex(discardIndex || damage != 0 || indexDamage != 0);
-  for (CacheSlot& s : cache_) s = CacheSlot{};
-  return result;
-}
 
 }  // namespace kartello::db

@@ -143,7 +143,14 @@ int CDBIndex::CreateIndex(const std::string& path, bool duplicates) {
   duplicates_ = duplicates;
   temporary_ = false;
   path_ = path;
-  if (int code = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, file_)) return code;
+  // Whatever has the index's name (a stale index, a link, a planted file) is
+  // removed, never opened: the new file is created exclusively.
+  const FileSpec spec = FileSpec::FromPath(path);
+  FileDelete(spec);
+  if (int code = FileCreateNew(spec, kAccessReadWrite, file_)) {
+    file_ = kNoFile;
+    return code;
+  }
   if (WriteHeader(false) != kOk) {
     CloseIndex(true);
     return kIoError;

@@ -67,8 +67,11 @@ int Database::BuildView(bool opening) {
   DbRecord record;
   std::int64_t offset = DbHeader::kFirstRecord;
   int result = 0;
+  f.bulkClasses.clear();
   while (offset + DbRecord::kHeadSize <= f.FileSize()) {
     std::int64_t next = f.ReadRecord(offset, record, /*quiet=*/true);
+    // The index holds 32-bit offsets: a record beyond them cannot be this format.
+    if (!f.damage && offset > INT32_MAX) f.MarkDamaged(true);
     if (f.damage) {
       // The walk stops; the view keeps the records met so far.
       ShowDbMessage(kMsgDamaged);
@@ -198,6 +201,7 @@ int Database::BulkMailPasses() {
   for (const Item& it : items) {
     std::string key(1, it.cls);
     key += it.stateFirst ? it.state + it.zip : it.zip + it.state;
+    f.bulkClasses[it.offset] = it.cls;
     if (f.index.Insert(key, it.offset) != CDBIndex::kOk) {
       f.indexDamage = 1;
       ShowIndexMessage(2);

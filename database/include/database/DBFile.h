@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 
 #include "database/DBIndex.h"
 #include "database/Header.h"
@@ -44,6 +45,8 @@ class CDBFile {
   // Flushes, packs when due, closes the record file and closes the index
   // (deleting it when discardIndex).
   int Close(bool discardIndex);
+  // Closes after a refused open: nothing is flushed, packed or written.
+  void CloseUnchanged();
   bool IsOpen() const { return file_ != kNoFile; }
   FileHandle handle() const { return file_; }
   // Re-reads the file size after the file was changed through handle().
@@ -85,6 +88,12 @@ class CDBFile {
   int RewriteInPlace(std::int64_t offset, const DbRecord& record);
 
   std::string KeyOf(const DbRecord& record) const;
+  // The key of the index entry of the record stored at offset: in bulk-mail
+  // order it carries the record's class.
+  std::string KeyAt(const DbRecord& record, std::int64_t offset) const;
+  // Whether a reused index holds exactly the records of the record area:
+  // every entry at a live record start, under that record's key, once.
+  bool IndexMatchesRecords();
   // Marks the database damaged as a bad record does.
   void MarkDamaged(bool quiet);
   void ClearCurrent();
@@ -106,6 +115,9 @@ class CDBFile {
   std::int32_t damage = 0;
   std::int32_t indexDamage = 0;
 
+  // Bulk-mail class of each record of the view, by file offset.
+  std::unordered_map<std::int32_t, char> bulkClasses;
+
   long long recordReads = 0;
   long long recordWrites = 0;
 
@@ -122,6 +134,10 @@ class CDBFile {
   int PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, CacheWrite write);
   void ShiftCachedPositions(int from, int delta);
   int IndexFailure(int code);
+  int WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n);
+  // Cuts the file back to size after a failed append.
+  void CutBack(std::int64_t size);
+  int MoveCurrent(std::int64_t to, const std::string& oldKey, const std::string& newKey, bool keyChange);
   int OpenIndexFile(int mode);
 
   FileHandle file_ = kNoFile;

@@ -101,6 +101,7 @@ class Database {
   int OpenSequence(const std::string& path, bool readOnly);
   int BulkMailPasses();
   int Add(std::int64_t formOffset);
+  int DeleteRecordAt(std::int64_t offset);
   void FillDefaults(DbRecord& record);
   bool CanAdd();
   int RunDeleteDuplicates();
