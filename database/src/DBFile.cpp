@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "database/DbStrings.h"
@@ -30,6 +31,8 @@ std::string CDBFile::IndexPath() const {
 }
 
 int CDBFile::Open(const std::string& path, int mode, bool readOnly) {
+  DropBlocks();
+  cursorPos_ = -1;
   path_ = path;
   readOnly_ = readOnly;
   lastError_ = FileOpenExisting(FileSpec::FromPath(path), readOnly ? kAccessRead : kAccessReadWrite, file_);
@@ -66,10 +69,13 @@ int CDBFile::AttachIndex(bool tryReuse) { return OpenIndexFile(tryReuse ? kReuse
 
 void CDBFile::RefreshSize() {
   ForgetCache();
+  DropBlocks();
   FileGetSize(file_, fileSize_);
 }
 
 int CDBFile::Create(const std::string& path) {
+  DropBlocks();
+  cursorPos_ = -1;
   path_ = path;
   readOnly_ = false;
   lastError_ = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, file_);
@@ -109,11 +115,7 @@ int CDBFile::WriteHeader() {
   if (readOnly_) return 0;
   std::vector<std::uint8_t> area(DbHeader::kFirstRecord, DbHeader::kFiller);
   std::copy(header.bytes().begin(), header.bytes().end(), area.begin());
-  if ((lastError_ = FileSetPosition(file_, kFromStart, 0)) != 0 ||
-      (lastError_ = FileWrite(file_, area.data(), static_cast<std::int64_t>(area.size()))) != 0)
-    return -1;
-  fileSize_ = std::max<std::int64_t>(fileSize_, DbHeader::kFirstRecord);
-  return 0;
+  return WriteBytes(0, area.data(), static_cast<std::int64_t>(area.size()), /*quiet=*/true);
 }
 
 void CDBFile::LoadCounters() {
@@ -166,6 +168,71 @@ void CDBFile::MarkDamaged(bool quiet) {
   ShowDbMessage(kMsgDamaged);
 }
 
+namespace {
+constexpr std::int64_t kReadBlock = 64 * 1024;
+constexpr std::size_t kMaxBlockBytes = std::size_t{64} << 20;
+}  // namespace
+
+bool CDBFile::ReadBytes(std::int64_t offset, std::uint8_t* out, std::int64_t n) {
+  while (n > 0) {
+    const std::int64_t number = offset / kReadBlock;
+    const std::int64_t within = offset - number * kReadBlock;
+    const std::int64_t take = std::min(n, kReadBlock - within);
+    auto it = blocks_.find(number);
+    if (it == blocks_.end() || static_cast<std::int64_t>(it->second.size()) < within + take) {
+      if (blockBytes_ > kMaxBlockBytes) DropBlocks();
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kReadBlock));
+      std::int64_t got = std::min(kReadBlock, fileSize_ - number * kReadBlock);
+      if (got <= 0 || FileSetPosition(file_, kFromStart, number * kReadBlock) != 0 ||
+          FileReadAvailable(file_, bytes.data(), got) != 0)
+        return false;
+      bytes.resize(static_cast<std::size_t>(got));
+      if (it != blocks_.end()) blockBytes_ -= it->second.size();
+      blockBytes_ += bytes.size();
+      it = blocks_.insert_or_assign(number, std::move(bytes)).first;
+      if (got < within + take) return false;
+    }
+    std::memcpy(out, it->second.data() + within, static_cast<std::size_t>(take));
+    out += take;
+    offset += take;
+    n -= take;
+  }
+  return true;
+}
+
+void CDBFile::PatchBlocks(std::int64_t offset, const void* bytes, std::int64_t n, bool written) {
+  const auto* in = static_cast<const std::uint8_t*>(bytes);
+  for (std::int64_t number = offset / kReadBlock; number * kReadBlock < offset + n; ++number) {
+    auto it = blocks_.find(number);
+    if (it == blocks_.end()) continue;
+    const std::int64_t start = std::max(offset, number * kReadBlock);
+    const std::int64_t end = std::min(offset + n, (number + 1) * kReadBlock);
+    const std::int64_t within = start - number * kReadBlock;
+    if (!written || within + (end - start) > static_cast<std::int64_t>(it->second.size())) {
+      blockBytes_ -= it->second.size();
+      blocks_.erase(it);
+      continue;
+    }
+    std::memcpy(it->second.data() + within, in + (start - offset), static_cast<std::size_t>(end - start));
+  }
+}
+
+void CDBFile::DropBlocksFrom(std::int64_t offset) {
+  for (auto it = blocks_.begin(); it != blocks_.end();) {
+    if (it->first * kReadBlock + static_cast<std::int64_t>(it->second.size()) > offset) {
+      blockBytes_ -= it->second.size();
+      it = blocks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CDBFile::DropBlocks() {
+  blocks_.clear();
+  blockBytes_ = 0;
+}
+
 std::int64_t CDBFile::ReadRecord(std::int64_t offset, DbRecord& record, bool quiet) {
   if (offset == -1) {
     record.MakeBlank();
@@ -178,11 +245,10 @@ std::int64_t CDBFile::ReadRecord(std::int64_t offset, DbRecord& record, bool qui
   std::uint8_t bytes[DbRecord::kMaxSize];
   int length = 0;
   bool ok = offset >= DbHeader::kFirstRecord && offset + DbRecord::kHeadSize <= fileSize_ &&
-            FileSetPosition(file_, kFromStart, offset) == 0 &&
-            FileRead(file_, bytes, DbRecord::kHeadSize) == 0 &&
+            ReadBytes(offset, bytes, DbRecord::kHeadSize) &&
             CheckRecordHead(bytes, length) == RecordProblem::kOk && offset + length <= fileSize_ &&
             (length == DbRecord::kHeadSize ||
-             FileRead(file_, bytes + DbRecord::kHeadSize, length - DbRecord::kHeadSize) == 0);
+             ReadBytes(offset + DbRecord::kHeadSize, bytes + DbRecord::kHeadSize, length - DbRecord::kHeadSize));
   if (!ok) {
     record.MakeBlank();
     record.SetFlags(0xFF);
@@ -200,13 +266,8 @@ int CDBFile::WriteRecord(std::int64_t offset, const DbRecord& record) {
   stored.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
   const int length = stored.Length();
   stored.data()[length - 1] = 0;
-  if ((lastError_ = FileSetPosition(file_, kFromStart, offset)) != 0 ||
-      (lastError_ = FileWrite(file_, stored.data(), length)) != 0) {
-    ShowFileError(kMsgWriteError, lastError_, offset, path_);
-    return -1;
-  }
+  if (WriteBytes(offset, stored.data(), length) != 0) return -1;
   ++recordWrites;
-  fileSize_ = std::max(fileSize_, offset + length);
   return 0;
 }
 
@@ -321,19 +382,28 @@ int CDBFile::AddCurrent(bool position, bool copyToSaved) {
   return 0;
 }
 
-int CDBFile::WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n) {
+int CDBFile::WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n, bool quiet) {
   if (readOnly_) return 0;
-  if ((lastError_ = FileSetPosition(file_, kFromStart, offset)) != 0 || (lastError_ = FileWrite(file_, bytes, n)) != 0) {
-    ShowFileError(kMsgWriteError, lastError_, offset, path_);
+  const bool written = (lastError_ = FileSetPosition(file_, kFromStart, offset)) == 0 &&
+                       (lastError_ = FileWrite(file_, bytes, n)) == 0;
+  PatchBlocks(offset, bytes, n, written);
+  if (!written) {
+    if (!quiet) ShowFileError(kMsgWriteError, lastError_, offset, path_);
     return -1;
   }
   fileSize_ = std::max(fileSize_, offset + n);
   return 0;
 }
 
+int CDBFile::MarkSlotDeleted(std::int64_t offset) {
+  const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
+  return WriteBytes(offset, mark, 2);
+}
+
 void CDBFile::CutBack(std::int64_t size) {
   if (readOnly_) return;
   FileSetEnd(file_, size);
+  DropBlocksFrom(size);
   fileSize_ = size;
 }
 
@@ -362,8 +432,7 @@ int CDBFile::MoveCurrent(std::int64_t to, const std::string& oldKey, const std::
     CutBack(sizeBefore);
     return IndexFailure(5);
   }
-  const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
-  if (WriteBytes(currentOffset, mark, 2) != 0) {
+  if (MarkSlotDeleted(currentOffset) != 0) {
     // The old slot still holds the record: point the index back at it.
     if (keyChange) {
       index.Remove(newKey, to32);
@@ -491,21 +560,50 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
       return 0;
     }
   }
-  // Walk from the cached record nearest to the wanted position.
+  // The walk starts where it is shortest: at the index cursor when it still
+  // stands where the last walk left it, at the cached record nearest to the
+  // wanted one (a locate costs about a short walk), or at either end.
+  enum class From { kFirst, kLast, kCursor, kCached } from = From::kFirst;
+  int distance = position;
+  if (viewCount - 1 - position < distance) {
+    distance = viewCount - 1 - position;
+    from = From::kLast;
+  }
+  if (cursorPos_ >= 0 && cursorStamp_ == index.cursorStamp() && index.AtEntry() &&
+      std::abs(cursorPos_ - position) < distance) {
+    distance = std::abs(cursorPos_ - position);
+    from = From::kCursor;
+  }
+  constexpr int kLocateCost = 64;
   const CacheSlot* nearest = nullptr;
   for (const CacheSlot& s : cache_)
     if (s.offset >= 0 && s.viewPos >= 0 &&
         (!nearest || std::abs(s.viewPos - position) < std::abs(nearest->viewPos - position)))
       nearest = &s;
+  if (nearest && std::abs(nearest->viewPos - position) + kLocateCost < distance) from = From::kCached;
   int r = 0;
   int at = 0;
-  if (nearest && std::abs(nearest->viewPos - position) < position &&
-      index.Locate(KeyAt(nearest->record, nearest->offset), static_cast<std::int32_t>(nearest->offset)) == CDBIndex::kOk) {
-    at = nearest->viewPos;
-    r = 1;
-  } else {
-    r = index.First();
-    at = 0;
+  switch (from) {
+    case From::kCursor:
+      r = 1;
+      at = cursorPos_;
+      break;
+    case From::kCached:
+      if (index.Locate(KeyAt(nearest->record, nearest->offset), static_cast<std::int32_t>(nearest->offset)) ==
+          CDBIndex::kOk) {
+        r = 1;
+        at = nearest->viewPos;
+        break;
+      }
+      [[fallthrough]];
+    case From::kFirst:
+      r = index.First();
+      at = 0;
+      break;
+    case From::kLast:
+      r = index.Last();
+      at = viewCount - 1;
+      break;
   }
   while (r == 1 && at < position) {
     r = index.Next();
@@ -515,7 +613,10 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
     r = index.Previous();
     --at;
   }
+  cursorPos_ = -1;
   if (r != 1) return -1;
+  cursorPos_ = position;
+  cursorStamp_ = index.cursorStamp();
   offset = index.CurrentRecord();
   ReadRecord(offset, record);
   if (damage) return -1;
@@ -553,6 +654,8 @@ int CDBFile::LoadRange(int first, int count) {
   if (RecordAtViewPosition(first, record, offset) != 0) return -1;
   int loaded = 1;
   for (int pos = first + 1; loaded < count && pos < viewCount && index.Next() == 1; ++pos, ++loaded) {
+    cursorPos_ = pos;
+    cursorStamp_ = index.cursorStamp();
     offset = index.CurrentRecord();
     ReadRecord(offset, record);
     if (damage) return -1;

@@ -140,6 +140,8 @@ int CDBFile::Close(bool discardIndex) {
   }
   if (index.IsOpen()) index.CloseIndex(discardIndex || damage != 0 || indexDamage != 0);
   for (CacheSlot& s : cache_) s = CacheSlot{};
+  DropBlocks();
+  cursorPos_ = -1;
   return result;
 }
 
@@ -150,6 +152,8 @@ void CDBFile::CloseUnchanged() {
   }
   if (index.IsOpen()) index.CloseIndex(true);
   for (CacheSlot& s : cache_) s = CacheSlot{};
+  DropBlocks();
+  cursorPos_ = -1;
 }
 
 bool CDBFile::IndexMatchesRecords() {

@@ -85,8 +85,7 @@ int Database::BuildView(bool opening) {
     } else if (record.Blank() && opening && !f.readOnly()) {
       // A blank record never filled in does not survive a reopening.
       record.SetFlags(DbRecord::kDeleted);
-      const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
-      if (FileSetPosition(f.handle(), kFromStart, offset) == 0) FileWrite(f.handle(), mark, 2);
+      f.MarkSlotDeleted(offset);
       ++f.deleted;
     } else {
       if (record.Blank()) ++f.blanks;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "database/DBIndex.h"
 #include "database/Header.h"
@@ -64,6 +65,8 @@ class CDBFile {
   // (unless quiet, the message is shown and the index emptied).
   std::int64_t ReadRecord(std::int64_t offset, DbRecord& record, bool quiet = false);
   int WriteRecord(std::int64_t offset, const DbRecord& record);
+  // Marks a slot deleted by its first two bytes (0xFC, 0x01).
+  int MarkSlotDeleted(std::int64_t offset);
   std::int64_t FileSize() const { return fileSize_; }
 
   int StoreCurrent(bool position, bool copyToSaved);
@@ -134,7 +137,13 @@ class CDBFile {
   int PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, CacheWrite write);
   void ShiftCachedPositions(int from, int delta);
   int IndexFailure(int code);
-  int WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n);
+  int WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n, bool quiet = false);
+  // The record file's bytes are read in large blocks and kept, in step with
+  // every write, so that scans and walks in any order cost a copy a record.
+  bool ReadBytes(std::int64_t offset, std::uint8_t* out, std::int64_t n);
+  void PatchBlocks(std::int64_t offset, const void* bytes, std::int64_t n, bool written);
+  void DropBlocksFrom(std::int64_t offset);
+  void DropBlocks();
   // Cuts the file back to size after a failed append.
   void CutBack(std::int64_t size);
   int MoveCurrent(std::int64_t to, const std::string& oldKey, const std::string& newKey, bool keyChange);
@@ -147,6 +156,12 @@ class CDBFile {
   std::int64_t fileSize_ = 0;
   std::array<CacheSlot, kCacheSlots> cache_;
   int lastCacheSlot_ = -1;
+  std::unordered_map<std::int64_t, std::vector<std::uint8_t>> blocks_;  // by block number
+  std::size_t blockBytes_ = 0;
+  // The view position of the index cursor, while the cursor stays where
+  // the last walk left it (the index's stamp unchanged).
+  int cursorPos_ = -1;
+  long long cursorStamp_ = -1;
 };
 
 }  // namespace kartello::db
