@@ -24,6 +24,7 @@ int Database::Create(const std::string& path) {
   entryPos_ = -1;
   undo_ = UndoRecord{};
   file_.index.SetDescending(header().Descending());
+  builtView_ = header().bytes();
   return 0;
 }
 
@@ -120,6 +121,7 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
   opened_ = true;
   viewState_ = reused ? 3 : 2;
   if (reused) {
+    builtView_ = h.bytes();
     int shown = h.I16(3938);
     if (file_.SelectViewPosition(shown) != 0 && file_.viewCount > 0) file_.SelectViewPosition(0);
   } else {
