@@ -1,8 +1,11 @@
 // Times the address database on 32,000 generated addresses: create, close,
 // reopen, sort by LastName+FirstName and by ZipCode, bulk-mail order,
-// duplicate removal; prints each step's time and page transfers. With
-// sqlite3 on the PATH the same data is imported, indexed and read in order
-// there too, as a reference. Not a test: figures are printed, never checked.
+// whole-view walks by position as merge printing does them (by name,
+// unsorted, bulk-mail order), duplicate removal; prints each step's time and
+// page transfers. With sqlite3 on the PATH the same data is imported,
+// indexed and read in order there too in the same run, and the ratio of
+// reopen + sorted view + bulk-mail order to SQLite's import + indexes +
+// ordered selects is printed. Not a test: figures are printed, never checked.
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +18,7 @@
 #include <vector>
 
 #include "database/Database.h"
+#include "database/Merge.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
 
@@ -117,11 +121,13 @@ std::string Csv(const std::string& s) {
   return out + "\"";
 }
 
-void SqliteReference(const std::vector<DbRecord>& records, const std::string& dir) {
+// SQLite's time for import, the two indexes and the two ordered selects.
+double SqliteReference(const std::vector<DbRecord>& records, const std::string& dir) {
   if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) {
     std::printf("sqlite3: not installed, no reference figures\n");
-    return;
+    return 0;
   }
+  double total = 0;
   const std::string csv = dir + "/people.csv", dbPath = dir + "/people.sqlite";
   {
     std::ofstream out(csv);
@@ -136,16 +142,19 @@ void SqliteReference(const std::vector<DbRecord>& records, const std::string& di
     std::ofstream(script) << sql;
     auto t = std::chrono::steady_clock::now();
     int rc = std::system(("sqlite3 " + dbPath + " < " + script + " > /dev/null").c_str());
-    std::printf("sqlite3 %-26s %9.1f ms%s\n", step, Ms(t), rc == 0 ? "" : "  (failed)");
+    const double ms = Ms(t);
+    total += ms;
+    std::printf("sqlite3 %-26s %9.1f ms%s\n", step, ms, rc == 0 ? "" : "  (failed)");
   };
   run("CSV import", ".mode csv\n.import " + csv + " people\n");
   run("index LastName, FirstName", "CREATE INDEX byName ON people(LastName, FirstName);\n");
   run("ordered select by name", "SELECT * FROM people ORDER BY LastName, FirstName;\n");
   run("index ZipCode", "CREATE INDEX byZip ON people(ZipCode);\n");
-  run("ordered select by ZIP", "SELECT * FROM people ORDER BY ZipCode;\n");
+  run("ordered select by ZIP", "SELECT * FROM people ORDER BY ZipCode, State;\n");
   std::remove(csv.c_str());
   std::remove(dbPath.c_str());
   std::remove((dir + "/step.sql").c_str());
+  return total;
 }
 
 }  // namespace
@@ -178,30 +187,50 @@ int main(int argc, char** argv) {
   before.pageReads = before.pageWrites = 0;  // each index file counts from its creation
   t = std::chrono::steady_clock::now();
   if (db.Open(path) != 0) return 1;
-  Report("reopen (view by LastName)", Ms(t), before, Snapshot(db), db.ViewCount());
+  double ours = Ms(t);
+  Report("reopen (view by LastName)", ours, before, Snapshot(db), db.ViewCount());
+  kartello::db::ReturnAddress returnAddress;
+  DatabaseMerge merge(returnAddress);
+  merge.SetActiveDatabase(&db);
+  // Every view position in turn, as merge printing selects them.
+  auto walk = [&] {
+    for (int p = 0, n = merge.ActiveRecordCount(); p < n; ++p)
+      if (!merge.SelectRecord(p) || merge.MergeFieldValue(kZipCode).empty()) std::abort();
+  };
   struct Step {
     const char* name;
     std::function<void()> run;
+    bool counted;  // part of the comparison with SQLite
   };
   const Step steps[] = {
-      {"sort LastName, FirstName", [&] { db.SetSort(kLastName, kFirstName, -1, false); }},
-      {"sort ZipCode", [&] { db.SortBy(kZipCode); }},
-      {"bulk-mail order (First Class)", [&] { db.SetBulkMailMode(1); }},
-      {"bulk-mail off", [&] { db.SetBulkMailMode(0); }},
-      {"delete duplicates (two rebuilds)", [&] { db.DeleteAllDuplicates(); }},
+      {"walk by position (LastName)", walk, false},
+      {"sort LastName, FirstName", [&] { db.SetSort(kLastName, kFirstName, -1, false); }, true},
+      {"walk by position (name)", walk, false},
+      {"sort ZipCode", [&] { db.SortBy(kZipCode); }, false},
+      {"unsorted", [&] { db.SetSort(-1, -1, -1, false); }, false},
+      {"walk by position (unsorted)", walk, false},
+      {"bulk-mail order (First Class)", [&] { db.SetBulkMailMode(1); }, true},
+      {"walk by position (bulk mail)", walk, false},
+      {"bulk-mail off", [&] { db.SetBulkMailMode(0); }, false},
+      {"delete duplicates", [&] { db.DeleteAllDuplicates(); }, false},
   };
   for (const Step& s : steps) {
     before = Snapshot(db);
     t = std::chrono::steady_clock::now();
     s.run();
-    Report(s.name, Ms(t), before, Snapshot(db), db.ViewCount());
+    const double ms = Ms(t);
+    if (s.counted) ours += ms;
+    Report(s.name, ms, before, Snapshot(db), db.ViewCount());
   }
   std::printf("deleted as duplicates: %d\n", db.file().deleted);
   t = std::chrono::steady_clock::now();
   db.Close();
   std::printf("%-34s %9.1f ms\n", "close (packs the deleted slots)", Ms(t));
 
-  SqliteReference(records, dir);
+  const double sqlite = SqliteReference(records, dir);
+  std::printf("reopen + sorted view + bulk-mail order: %.1f ms\n", ours);
+  if (sqlite > 0)
+    std::printf("ratio to sqlite3 import + indexes + ordered selects (%.1f ms): %.2f\n", sqlite, ours / sqlite);
   std::remove(path.c_str());
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "database/DbStrings.h"
@@ -30,6 +31,8 @@ std::string CDBFile::IndexPath() const {
 }
 
 int CDBFile::Open(const std::string& path, int mode, bool readOnly) {
+  DropBlocks();
+  cursorPos_ = -1;
   path_ = path;
   readOnly_ = readOnly;
   lastError_ = FileOpenExisting(FileSpec::FromPath(path), readOnly ? kAccessRead : kAccessReadWrite, file_);
@@ -66,10 +69,13 @@ int CDBFile::AttachIndex(bool tryReuse) { return OpenIndexFile(tryReuse ? kReuse
 
 void CDBFile::RefreshSize() {
   ForgetCache();
+  DropBlocks();
   FileGetSize(file_, fileSize_);
 }
 
 int CDBFile::Create(const std::string& path) {
+  DropBlocks();
+  cursorPos_ = -1;
   path_ = path;
   readOnly_ = false;
   lastError_ = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, file_);
@@ -109,11 +115,7 @@ int CDBFile::WriteHeader() {
   if (readOnly_) return 0;
   std::vector<std::uint8_t> area(DbHeader::kFirstRecord, DbHeader::kFiller);
   std::copy(header.bytes().begin(), header.bytes().end(), area.begin());
-  if ((lastError_ = FileSetPosition(file_, kFromStart, 0)) != 0 ||
-      (lastError_ = FileWrite(file_, area.data(), static_cast<std::int64_t>(area.size()))) != 0)
-    return -1;
-  fileSize_ = std::max<std::int64_t>(fileSize_, DbHeader::kFirstRecord);
-  return 0;
+  return WriteBytes(0, area.data(), static_cast<std::int64_t>(area.size()), /*quiet=*/true);
 }
 
 void CDBFile::LoadCounters() {
@@ -146,6 +148,15 @@ void CDBFile::ClearCurrent() {
 
 std::string CDBFile::KeyOf(const DbRecord& record) const { return BuildSortKey(record, header); }
 
+std::string CDBFile::KeyAt(const DbRecord& record, std::int64_t offset) const {
+  const int mode = header.BulkMailMode();
+  if (mode == 0) return KeyOf(record);
+  auto it = bulkClasses.find(static_cast<std::int32_t>(offset));
+  if (it == bulkClasses.end()) return KeyOf(record);
+  const char cls = it->second;
+  return BulkMailKey(record, cls, mode == 2 && (cls == '2' || cls == '3'));
+}
+
 void CDBFile::MarkDamaged(bool quiet) {
   slots = -1;
   deleted = -1;
@@ -155,6 +166,71 @@ void CDBFile::MarkDamaged(bool quiet) {
   if (index.IsOpen()) index.RemoveAll();
   viewCount = 0;
   ShowDbMessage(kMsgDamaged);
+}
+
+namespace {
+constexpr std::int64_t kReadBlock = 64 * 1024;
+constexpr std::size_t kMaxBlockBytes = std::size_t{64} << 20;
+}  // namespace
+
+bool CDBFile::ReadBytes(std::int64_t offset, std::uint8_t* out, std::int64_t n) {
+  while (n > 0) {
+    const std::int64_t number = offset / kReadBlock;
+    const std::int64_t within = offset - number * kReadBlock;
+    const std::int64_t take = std::min(n, kReadBlock - within);
+    auto it = blocks_.find(number);
+    if (it == blocks_.end() || static_cast<std::int64_t>(it->second.size()) < within + take) {
+      if (blockBytes_ > kMaxBlockBytes) DropBlocks();
+      std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kReadBlock));
+      std::int64_t got = std::min(kReadBlock, fileSize_ - number * kReadBlock);
+      if (got <= 0 || FileSetPosition(file_, kFromStart, number * kReadBlock) != 0 ||
+          FileReadAvailable(file_, bytes.data(), got) != 0)
+        return false;
+      bytes.resize(static_cast<std::size_t>(got));
+      if (it != blocks_.end()) blockBytes_ -= it->second.size();
+      blockBytes_ += bytes.size();
+      it = blocks_.insert_or_assign(number, std::move(bytes)).first;
+      if (got < within + take) return false;
+    }
+    std::memcpy(out, it->second.data() + within, static_cast<std::size_t>(take));
+    out += take;
+    offset += take;
+    n -= take;
+  }
+  return true;
+}
+
+void CDBFile::PatchBlocks(std::int64_t offset, const void* bytes, std::int64_t n, bool written) {
+  const auto* in = static_cast<const std::uint8_t*>(bytes);
+  for (std::int64_t number = offset / kReadBlock; number * kReadBlock < offset + n; ++number) {
+    auto it = blocks_.find(number);
+    if (it == blocks_.end()) continue;
+    const std::int64_t start = std::max(offset, number * kReadBlock);
+    const std::int64_t end = std::min(offset + n, (number + 1) * kReadBlock);
+    const std::int64_t within = start - number * kReadBlock;
+    if (!written || within + (end - start) > static_cast<std::int64_t>(it->second.size())) {
+      blockBytes_ -= it->second.size();
+      blocks_.erase(it);
+      continue;
+    }
+    std::memcpy(it->second.data() + within, in + (start - offset), static_cast<std::size_t>(end - start));
+  }
+}
+
+void CDBFile::DropBlocksFrom(std::int64_t offset) {
+  for (auto it = blocks_.begin(); it != blocks_.end();) {
+    if (it->first * kReadBlock + static_cast<std::int64_t>(it->second.size()) > offset) {
+      blockBytes_ -= it->second.size();
+      it = blocks_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void CDBFile::DropBlocks() {
+  blocks_.clear();
+  blockBytes_ = 0;
 }
 
 std::int64_t CDBFile::ReadRecord(std::int64_t offset, DbRecord& record, bool quiet) {
@@ -169,11 +245,10 @@ std::int64_t CDBFile::ReadRecord(std::int64_t offset, DbRecord& record, bool qui
   std::uint8_t bytes[DbRecord::kMaxSize];
   int length = 0;
   bool ok = offset >= DbHeader::kFirstRecord && offset + DbRecord::kHeadSize <= fileSize_ &&
-            FileSetPosition(file_, kFromStart, offset) == 0 &&
-            FileRead(file_, bytes, DbRecord::kHeadSize) == 0 &&
+            ReadBytes(offset, bytes, DbRecord::kHeadSize) &&
             CheckRecordHead(bytes, length) == RecordProblem::kOk && offset + length <= fileSize_ &&
             (length == DbRecord::kHeadSize ||
-             FileRead(file_, bytes + DbRecord::kHeadSize, length - DbRecord::kHeadSize) == 0);
+             ReadBytes(offset + DbRecord::kHeadSize, bytes + DbRecord::kHeadSize, length - DbRecord::kHeadSize));
   if (!ok) {
     record.MakeBlank();
     record.SetFlags(0xFF);
@@ -191,13 +266,8 @@ int CDBFile::WriteRecord(std::int64_t offset, const DbRecord& record) {
   stored.SetFlag(DbRecord::kChanged | DbRecord::kGrown, false);
   const int length = stored.Length();
   stored.data()[length - 1] = 0;
-  if ((lastError_ = FileSetPosition(file_, kFromStart, offset)) != 0 ||
-      (lastError_ = FileWrite(file_, stored.data(), length)) != 0) {
-    ShowFileError(kMsgWriteError, lastError_, offset, path_);
-    return -1;
-  }
+  if (WriteBytes(offset, stored.data(), length) != 0) return -1;
   ++recordWrites;
-  fileSize_ = std::max(fileSize_, offset + length);
   return 0;
 }
 
@@ -312,50 +382,112 @@ int CDBFile::AddCurrent(bool position, bool copyToSaved) {
   return 0;
 }
 
+int CDBFile::WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n, bool quiet) {
+  if (readOnly_) return 0;
+  const bool written = (lastError_ = FileSetPosition(file_, kFromStart, offset)) == 0 &&
+                       (lastError_ = FileWrite(file_, bytes, n)) == 0;
+  PatchBlocks(offset, bytes, n, written);
+  if (!written) {
+    if (!quiet) ShowFileError(kMsgWriteError, lastError_, offset, path_);
+    return -1;
+  }
+  fileSize_ = std::max(fileSize_, offset + n);
+  return 0;
+}
+
+int CDBFile::MarkSlotDeleted(std::int64_t offset) {
+  const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
+  return WriteBytes(offset, mark, 2);
+}
+
+void CDBFile::CutBack(std::int64_t size) {
+  if (readOnly_) return;
+  FileSetEnd(file_, size);
+  DropBlocksFrom(size);
+  fileSize_ = size;
+}
+
+// A grown record that is not the last leaves its slot. Each step leaves the
+// record readable when the next fails: it is written at the end first, then
+// the index learns the new place, and only then is the old slot marked.
+int CDBFile::MoveCurrent(std::int64_t to, const std::string& oldKey, const std::string& newKey, bool keyChange) {
+  const std::int64_t sizeBefore = fileSize_;
+  const auto from32 = static_cast<std::int32_t>(currentOffset);
+  const auto to32 = static_cast<std::int32_t>(to);
+  if (WriteRecord(to, edit) != 0) {
+    CutBack(sizeBefore);
+    return -1;
+  }
+  if (keyChange) {
+    if (index.Remove(oldKey, from32) != CDBIndex::kOk) {
+      CutBack(sizeBefore);
+      return IndexFailure(4);
+    }
+    if (index.Insert(newKey, to32) != CDBIndex::kOk) {
+      CutBack(sizeBefore);
+      index.Insert(oldKey, from32);
+      return IndexFailure(4);
+    }
+  } else if (index.SetOffset(newKey, from32, to32) != CDBIndex::kOk) {
+    CutBack(sizeBefore);
+    return IndexFailure(5);
+  }
+  if (MarkSlotDeleted(currentOffset) != 0) {
+    // The old slot still holds the record: point the index back at it.
+    if (keyChange) {
+      index.Remove(newKey, to32);
+      index.Insert(oldKey, from32);
+    } else {
+      index.SetOffset(newKey, to32, from32);
+    }
+    CutBack(sizeBefore);
+    return -1;
+  }
+  if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
+  ++slots;
+  ++deleted;
+  return 0;
+}
+
 int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
   edit.SetField(kDeliveryPoint, DeliveryPoint(edit.Field(kZipCode), edit.Field(kAddress1),
                                               edit.Field(kAddress2), edit.Field(kCity)));
   if (currentOffset < 0) return AddCurrent(position, copyToSaved);
   if (!edit.HasFlag(DbRecord::kChanged)) return 0;
   edit.SetFlag(DbRecord::kChanged, false);
-  if (edit.Blank()) {
-    edit.SetFlag(DbRecord::kBlank, false);
-    if (saved.Blank()) --blanks;  // only a record that was counted as blank
-  }
-  const std::string oldKey = KeyOf(saved);
+  const bool wasBlank = edit.Blank() && saved.Blank();
+  if (edit.Blank()) edit.SetFlag(DbRecord::kBlank, false);
+  const std::string oldKey = KeyAt(saved, currentOffset);
   const std::string newKey = KeyOf(edit);
   const bool keyChange = oldKey != newKey;
   const bool grew = edit.HasFlag(DbRecord::kGrown);
   edit.SetFlag(DbRecord::kGrown, false);
   std::int64_t offset = currentOffset;
-  if (grew && currentOffset + saved.Length() < fileSize_) {
-    // Not the last slot: the record moves to the end and leaves a deleted slot.
+  const bool moves = grew && currentOffset + saved.Length() < fileSize_;
+  if (moves) {
     offset = fileSize_;
-    const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
-    if (!readOnly_ && (FileSetPosition(file_, kFromStart, currentOffset) != 0 || FileWrite(file_, mark, 2) != 0))
+    if (offset + edit.Length() > INT32_MAX) {
+      ShowDbMessage(kMsgDiskFull);
       return -1;
-    if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
-    ++slots;
-    ++deleted;
-  }
-  if (keyChange) {
+    }
+    if (MoveCurrent(offset, oldKey, newKey, keyChange) != 0) return -1;
+  } else if (keyChange) {
     if (index.Remove(oldKey, static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk ||
         index.Insert(newKey, static_cast<std::int32_t>(offset)) != CDBIndex::kOk)
       return IndexFailure(4);
+  }
+  if (wasBlank) --blanks;  // only a record that was counted as blank
+  if (keyChange) {
     int pos = position ? ViewPositionOf(edit, offset) : -1;
     // The record left its old position and took the new one.
     if (currentPos >= 0) ShiftCachedPositions(currentPos + 1, -1);
     ShiftCachedPositions(pos, 1);
     if (CacheSlot* slot = FindCached(currentOffset)) slot->viewPos = pos;
     currentPos = pos;
-    if (PutInCache(offset, edit, pos, grew || offset != currentOffset ? CacheWrite::kNow : CacheWrite::kLater) != 0)
-      return -1;
-  } else {
-    if (offset != currentOffset &&
-        index.SetOffset(newKey, static_cast<std::int32_t>(currentOffset), static_cast<std::int32_t>(offset)) !=
-            CDBIndex::kOk)
-      return IndexFailure(5);
-    if (PutInCache(offset, edit, currentPos, CacheWrite::kNow) != 0) return -1;
+    const CacheWrite write = moves ? CacheWrite::kClean : grew ? CacheWrite::kNow : CacheWrite::kLater;
+    if (PutInCache(offset, edit, pos, write) != 0) return -1;
+  } else if (PutInCache(offset, edit, currentPos, moves ? CacheWrite::kClean : CacheWrite::kNow) != 0) {
+    return -1;
   }
   currentOffset = offset;
   if (copyToSaved) {
@@ -369,14 +501,18 @@ int CDBFile::StoreCurrent(bool position, bool copyToSaved) {
 int CDBFile::DeleteCurrent(bool copyToSaved) {
   if (currentOffset < 0) return -1;
   int pos = currentPos >= 0 ? currentPos : ViewPositionOf(saved, currentOffset);
-  if (index.Remove(KeyOf(saved), static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk)
+  if (index.Remove(KeyAt(saved, currentOffset), static_cast<std::int32_t>(currentOffset)) != CDBIndex::kOk)
     return IndexFailure(3);
   ++deleted;
   if (saved.Blank()) --blanks;
   DbRecord gone = saved;
   gone.SetFlag(DbRecord::kDeleted, true);
   if (CacheSlot* slot = FindCached(currentOffset)) *slot = CacheSlot{};
-  if (WriteRecord(currentOffset, gone) != 0) return -1;
+  if (WriteRecord(currentOffset, gone) != 0) {
+    // Still live in the file but gone from the index: the next open rebuilds it.
+    indexDamage = 1;
+    return -1;
+  }
   if (pos >= 0) ShiftCachedPositions(pos + 1, -1);
   else ShiftCachedPositions(-1, 0);
   --viewCount;
@@ -424,21 +560,50 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
       return 0;
     }
   }
-  // Walk from the cached record nearest to the wanted position.
+  // The walk starts where it is shortest: at the index cursor when it still
+  // stands where the last walk left it, at the cached record nearest to the
+  // wanted one (a locate costs about a short walk), or at either end.
+  enum class From { kFirst, kLast, kCursor, kCached } from = From::kFirst;
+  int distance = position;
+  if (viewCount - 1 - position < distance) {
+    distance = viewCount - 1 - position;
+    from = From::kLast;
+  }
+  if (cursorPos_ >= 0 && cursorStamp_ == index.cursorStamp() && index.AtEntry() &&
+      std::abs(cursorPos_ - position) < distance) {
+    distance = std::abs(cursorPos_ - position);
+    from = From::kCursor;
+  }
+  constexpr int kLocateCost = 64;
   const CacheSlot* nearest = nullptr;
   for (const CacheSlot& s : cache_)
     if (s.offset >= 0 && s.viewPos >= 0 &&
         (!nearest || std::abs(s.viewPos - position) < std::abs(nearest->viewPos - position)))
       nearest = &s;
+  if (nearest && std::abs(nearest->viewPos - position) + kLocateCost < distance) from = From::kCached;
   int r = 0;
   int at = 0;
-  if (nearest && std::abs(nearest->viewPos - position) < position &&
-      index.Locate(KeyOf(nearest->record), static_cast<std::int32_t>(nearest->offset)) == CDBIndex::kOk) {
-    at = nearest->viewPos;
-    r = 1;
-  } else {
-    r = index.First();
-    at = 0;
+  switch (from) {
+    case From::kCursor:
+      r = 1;
+      at = cursorPos_;
+      break;
+    case From::kCached:
+      if (index.Locate(KeyAt(nearest->record, nearest->offset), static_cast<std::int32_t>(nearest->offset)) ==
+          CDBIndex::kOk) {
+        r = 1;
+        at = nearest->viewPos;
+        break;
+      }
+      [[fallthrough]];
+    case From::kFirst:
+      r = index.First();
+      at = 0;
+      break;
+    case From::kLast:
+      r = index.Last();
+      at = viewCount - 1;
+      break;
   }
   while (r == 1 && at < position) {
     r = index.Next();
@@ -448,7 +613,10 @@ int CDBFile::RecordAtViewPosition(int position, DbRecord& record, std::int64_t& 
     r = index.Previous();
     --at;
   }
+  cursorPos_ = -1;
   if (r != 1) return -1;
+  cursorPos_ = position;
+  cursorStamp_ = index.cursorStamp();
   offset = index.CurrentRecord();
   ReadRecord(offset, record);
   if (damage) return -1;
@@ -486,6 +654,8 @@ int CDBFile::LoadRange(int first, int count) {
   if (RecordAtViewPosition(first, record, offset) != 0) return -1;
   int loaded = 1;
   for (int pos = first + 1; loaded < count && pos < viewCount && index.Next() == 1; ++pos, ++loaded) {
+    cursorPos_ = pos;
+    cursorStamp_ = index.cursorStamp();
     offset = index.CurrentRecord();
     ReadRecord(offset, record);
     if (damage) return -1;
@@ -495,60 +665,5 @@ int CDBFile::LoadRange(int first, int count) {
   return 0;
 }
 
-bool CDBFile::PackDue() const { return !readOnly_ && damage == 0 && deleted >= kPackThreshold; }
-
-int CDBFile::Pack() {
-  ForgetCache();
-  ProgressService& progress = Progress();
-  progress.Begin(DbText(kProgressPacking), std::max(1, slots / 100));
-  std::int64_t read = DbHeader::kFirstRecord;
-  std::int64_t write = DbHeader::kFirstRecord;
-  std::int32_t kept = 0;
-  int seen = 0;
-  DbRecord record;
-  while (read + DbRecord::kHeadSize <= fileSize_) {
-    std::int64_t next = ReadRecord(read, record, /*quiet=*/true);
-    if (damage) break;
-    if (++seen % 100 == 0) progress.Step(seen / 100);
-    if (!record.Deleted() && !record.Blank()) {
-      record.SetSpare(0);
-      if (WriteRecord(write, record) != 0) break;
-      write += record.Length();
-      ++kept;
-    }
-    read = next;
-  }
-  progress.End();
-  if (damage) return -1;
-  if ((lastError_ = FileSetEnd(file_, write)) != 0) return -1;
-  fileSize_ = write;
-  slots = kept;
-  viewCount = std::min(viewCount, kept);
-  deleted = 0;
-  blanks = 0;
-  // The offsets have changed: the index must be built anew.
-  indexDamage = 1;
-  return 0;
-}
-
-int CDBFile::Close(bool discardIndex) {
-  int result = 0;
-  if (IsOpen()) {
-    if (FlushCache() != 0) result = -1;
-    if (PackDue()) {
-      if (Pack() == 0) {
-        discardIndex = true;
-        indexDamage = 0;
-        StoreCounters();
-        if (WriteHeader() != 0) result = -1;
-      }
-    }
-    FileClose(file_);
-    file_ = kNoFile;
-  }
-  if (index.IsOpen()) index.CloseIndex(discardIndex || damage != 0 || indexDamage != 0);
-  for (CacheSlot& s : cache_) s = CacheSlot{};
-  return result;
-}
 
 }  // namespace kartello::db

@@ -43,12 +43,11 @@ void CDBIndex::ResetState() {
   counter_ = 0;
   height_ = 1;
   fileEnd_ = kHeaderSize;
-  cache_.assign(kCacheSlots, Slot{});
-  for (Slot& s : cache_) s.bytes.assign(kPageSize, 0);
-  lastSlot_ = -1;
+  cache_.clear();
   cursor_.clear();
   atEntry_ = false;
-  pageReads_ = pageWrites_ = 0;
+  pageReads_ = pageWrites_ = pageVisits_ = 0;
+  ++stamp_;
 }
 
 bool CDBIndex::ValidPageOffset(std::int32_t offset) const {
@@ -143,7 +142,14 @@ int CDBIndex::CreateIndex(const std::string& path, bool duplicates) {
   duplicates_ = duplicates;
   temporary_ = false;
   path_ = path;
-  if (int code = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, file_)) return code;
+  // Whatever has the index's name (a stale index, a link, a planted file) is
+  // removed, never opened: the new file is created exclusively.
+  const FileSpec spec = FileSpec::FromPath(path);
+  FileDelete(spec);
+  if (int code = FileCreateNew(spec, kAccessReadWrite, file_)) {
+    file_ = kNoFile;
+    return code;
+  }
   if (WriteHeader(false) != kOk) {
     CloseIndex(true);
     return kIoError;
@@ -203,57 +209,79 @@ int CDBIndex::CloseIndex(bool remove) {
   return code;
 }
 
-CDBIndex::Slot* CDBIndex::TakeSlot(std::int32_t offset, int& code) {
+CDBIndex::Slot* CDBIndex::CachedSlot(std::int32_t offset, int& code) {
   code = kOk;
-  for (Slot& s : cache_)
-    if (s.offset == offset) return &s;
-  lastSlot_ = (lastSlot_ + 1) % kCacheSlots;
-  Slot& s = cache_[static_cast<std::size_t>(lastSlot_)];
-  if (s.dirty) {
-    if (FileSetPosition(file_, kFromStart, s.offset) != 0 || FileWrite(file_, s.bytes.data(), kPageSize) != 0) {
-      code = kIoError;
-      return nullptr;
-    }
-    ++pageWrites_;
-    s.dirty = false;
+  if (!ValidPageOffset(offset)) {
+    code = kDamaged;
+    return nullptr;
   }
-  s.offset = -1;
-  return &s;
+  const std::size_t n = PageNumber(offset);
+  if (cache_.size() <= n) cache_.resize(n + 1);
+  if (cache_[n]) return cache_[n].get();
+  std::uint8_t bytes[kPageSize];
+  if (FileSetPosition(file_, kFromStart, offset) != 0 || FileRead(file_, bytes, kPageSize) != 0) {
+    code = kIoError;
+    return nullptr;
+  }
+  ++pageReads_;
+  auto slot = std::make_unique<Slot>();
+  if (le::GetI32(bytes + 8) == kFreeMark) {
+    slot->free = true;
+    slot->freeNext = le::GetI32(bytes);
+  } else if (!Decode(bytes, offset, slot->page)) {
+    code = kDamaged;
+    return nullptr;
+  }
+  cache_[n] = std::move(slot);
+  return cache_[n].get();
 }
 
 int CDBIndex::FlushCache() {
-  for (Slot& s : cache_) {
-    if (!s.dirty) continue;
-    if (FileSetPosition(file_, kFromStart, s.offset) != 0 || FileWrite(file_, s.bytes.data(), kPageSize) != 0)
-      return kIoError;
+  std::uint8_t bytes[kPageSize];
+  for (std::size_t n = 0; n < cache_.size(); ++n) {
+    Slot* slot = cache_[n].get();
+    if (!slot || !slot->dirty) continue;
+    if (slot->free) {
+      std::memset(bytes, 0, kPageSize);
+      le::PutI32(bytes, slot->freeNext);
+      le::PutI32(bytes + 8, kFreeMark);
+    } else {
+      Encode(slot->page, bytes);
+    }
+    const std::int64_t offset = kHeaderSize + static_cast<std::int64_t>(n) * kPageSize;
+    if (FileSetPosition(file_, kFromStart, offset) != 0 || FileWrite(file_, bytes, kPageSize) != 0) return kIoError;
     ++pageWrites_;
-    s.dirty = false;
+    slot->dirty = false;
   }
   return kOk;
 }
 
-int CDBIndex::Load(std::int32_t offset, int depth, Page& page) {
-  if (!IsOpen()) return kNotOpen;
-  if (offset == 0) {
-    if (depth != 0) return kDamaged;
-    page = root_;
-  } else {
-    if (!ValidPageOffset(offset) || depth <= 0 || depth >= height_) return kDamaged;
-    int code = kOk;
-    Slot* slot = nullptr;
-    for (Slot& s : cache_)
-      if (s.offset == offset) slot = &s;
-    if (!slot) {
-      slot = TakeSlot(offset, code);
-      if (!slot) return code;
-      if (FileSetPosition(file_, kFromStart, offset) != 0 || FileRead(file_, slot->bytes.data(), kPageSize) != 0)
-        return kIoError;
-      ++pageReads_;
-      slot->offset = offset;
-    }
-    if (!Decode(slot->bytes.data(), offset, page)) return kDamaged;
+const CDBIndex::Page* CDBIndex::Peek(std::int32_t offset, int depth, int& code) {
+  ++pageVisits_;
+  code = kOk;
+  if (!IsOpen()) {
+    code = kNotOpen;
+    return nullptr;
   }
-  if (page.Leaf() != (depth == height_ - 1)) return kDamaged;
+  const Page* page = &root_;
+  if (offset == 0) {
+    if (depth != 0) code = kDamaged;
+  } else if (depth <= 0 || depth >= height_) {
+    code = kDamaged;
+  } else {
+    Slot* slot = CachedSlot(offset, code);
+    if (slot && slot->free) code = kDamaged;
+    if (slot) page = &slot->page;
+  }
+  if (code == kOk && page->Leaf() != (depth == height_ - 1)) code = kDamaged;
+  return code == kOk ? page : nullptr;
+}
+
+int CDBIndex::Load(std::int32_t offset, int depth, Page& page) {
+  int code = kOk;
+  const Page* cached = Peek(offset, depth, code);
+  if (!cached) return code;
+  page = *cached;
   return kOk;
 }
 
@@ -262,34 +290,26 @@ int CDBIndex::Store(const Page& page) {
     root_ = page;
     return kOk;
   }
-  int code = kOk;
-  Slot* slot = TakeSlot(page.self, code);
-  if (!slot) return code;
-  Encode(page, slot->bytes.data());
-  slot->offset = page.self;
-  slot->dirty = true;
+  if (!ValidPageOffset(page.self)) return kDamaged;
+  const std::size_t n = PageNumber(page.self);
+  if (cache_.size() <= n) cache_.resize(n + 1);
+  if (!cache_[n]) cache_[n] = std::make_unique<Slot>();
+  Slot& slot = *cache_[n];
+  slot.page = page;
+  slot.free = false;
+  slot.dirty = true;
   return kOk;
 }
 
 int CDBIndex::Allocate(std::int32_t& offset) {
   if (freeHead_ != -1) {
-    offset = freeHead_;
     int code = kOk;
-    Slot* slot = nullptr;
-    for (Slot& s : cache_)
-      if (s.offset == offset) slot = &s;
-    if (!slot) {
-      slot = TakeSlot(offset, code);
-      if (!slot) return code;
-      if (FileSetPosition(file_, kFromStart, offset) != 0 || FileRead(file_, slot->bytes.data(), kPageSize) != 0)
-        return kIoError;
-      ++pageReads_;
-      slot->offset = offset;
-    }
-    std::int32_t next = le::GetI32(slot->bytes.data());
-    if (le::GetI32(slot->bytes.data() + 8) != kFreeMark || (next != -1 && !ValidPageOffset(next)) ||
-        next == offset)
-      return kDamaged;
+    Slot* slot = CachedSlot(freeHead_, code);
+    if (!slot) return code;
+    const std::int32_t next = slot->freeNext;
+    if (!slot->free || (next != -1 && !ValidPageOffset(next)) || next == freeHead_) return kDamaged;
+    offset = freeHead_;
+    slot->free = false;
     freeHead_ = next;
     return kOk;
   }
@@ -300,14 +320,15 @@ int CDBIndex::Allocate(std::int32_t& offset) {
 }
 
 int CDBIndex::Free(std::int32_t offset) {
-  int code = kOk;
-  Slot* slot = TakeSlot(offset, code);
-  if (!slot) return code;
-  std::fill(slot->bytes.begin(), slot->bytes.end(), 0);
-  le::PutI32(slot->bytes.data(), freeHead_);
-  le::PutI32(slot->bytes.data() + 8, kFreeMark);
-  slot->offset = offset;
-  slot->dirty = true;
+  if (!ValidPageOffset(offset)) return kDamaged;
+  const std::size_t n = PageNumber(offset);
+  if (cache_.size() <= n) cache_.resize(n + 1);
+  if (!cache_[n]) cache_[n] = std::make_unique<Slot>();
+  Slot& slot = *cache_[n];
+  slot.page = Page{};
+  slot.free = true;
+  slot.freeNext = freeHead_;
+  slot.dirty = true;
   freeHead_ = offset;
   return kOk;
 }
@@ -316,13 +337,18 @@ int CDBIndex::Free(std::int32_t offset) {
 // way up.
 int CDBIndex::InsertInto(std::vector<Level>& path, int depth, int pos, Entry entry) {
   for (;;) {
-    Page page;
-    if (int code = Load(path[static_cast<std::size_t>(depth)].page, depth, page)) return code;
-    const int used = page.Used();
+    int code = kOk;
+    const Page* cached = Peek(path[static_cast<std::size_t>(depth)].page, depth, code);
+    if (!cached) return code;
+    const int used = cached->Used();
     if (used + entry.Size() <= kEntryArea) {
-      page.entries.insert(page.entries.begin() + pos, std::move(entry));
-      return Store(page);
+      // Fits: the entries behind it move up in the cached page itself.
+      Page* page = const_cast<Page*>(cached);
+      page->entries.insert(page->entries.begin() + pos, std::move(entry));
+      if (page->self != 0) cache_[PageNumber(page->self)]->dirty = true;
+      return kOk;
     }
+    Page page = *cached;
     // The middle entry: the first whose end reaches half the used bytes plus 4.
     const int n = static_cast<int>(page.entries.size());
     int mid = 0;
@@ -370,6 +396,7 @@ int CDBIndex::InsertInto(std::vector<Level>& path, int depth, int pos, Entry ent
 }
 
 int CDBIndex::Insert(std::string_view key, std::int32_t record) {
+  ++stamp_;
   if (!IsOpen()) return kNotOpen;
   if (key.size() > kMaxKey) key = key.substr(0, kMaxKey);
   if (key.find('\0') != std::string_view::npos) key = key.substr(0, key.find('\0'));
@@ -382,19 +409,19 @@ int CDBIndex::Insert(std::string_view key, std::int32_t record) {
   std::vector<Level> path;
   std::int32_t offset = 0;
   for (int depth = 0;; ++depth) {
-    Page page;
-    if (int code = Load(offset, depth, page)) return code;
-    int pos = 0;
-    const int n = static_cast<int>(page.entries.size());
-    while (pos < n) {
-      const Entry& e = page.entries[static_cast<std::size_t>(pos)];
-      if (!duplicates_ && e.key == entry.key) return kDuplicateKey;
-      if (Compare(e.key, e.sequence, entry.key, entry.sequence) >= 0) break;
-      ++pos;
-    }
+    int code = kOk;
+    const Page* page = Peek(offset, depth, code);
+    if (!page) return code;
+    // The first entry not before the new one: a binary search, as the new
+    // entry's sequence number is above every other.
+    const auto at = std::lower_bound(page->entries.begin(), page->entries.end(), entry, [&](const Entry& e, const Entry& k) {
+      return Compare(e.key, e.sequence, k.key, k.sequence) < 0;
+    });
+    if (!duplicates_ && at != page->entries.end() && at->key == entry.key) return kDuplicateKey;
+    const int pos = static_cast<int>(at - page->entries.begin());
     path.push_back({offset, pos});
-    if (page.Leaf()) break;
-    offset = page.Child(pos);
+    if (page->Leaf()) break;
+    offset = page->Child(pos);
   }
   int code = InsertInto(path, static_cast<int>(path.size()) - 1, path.back().pos, std::move(entry));
   if (code == kOk) ++counter_;
@@ -409,10 +436,12 @@ void CDBIndex::SetCurrent(const Entry& e) {
 }
 
 int CDBIndex::LoadCurrent() {
-  Page page;
+  int code = kOk;
   const Level& at = cursor_.back();
-  if (int code = Load(at.page, static_cast<int>(cursor_.size()) - 1, page)) return code;
-  const Entry& e = page.entries[static_cast<std::size_t>(at.pos)];
+  const Page* page = Peek(at.page, static_cast<int>(cursor_.size()) - 1, code);
+  if (!page) return code;
+  if (at.pos < 0 || at.pos >= static_cast<int>(page->entries.size())) return kDamaged;
+  const Entry& e = page->entries[static_cast<std::size_t>(at.pos)];
   currentKey_ = e.key;
   currentRecord_ = e.record;
   currentSequence_ = e.sequence;
@@ -423,36 +452,39 @@ int CDBIndex::LoadCurrent() {
 int CDBIndex::DescendLeftmost(std::int32_t offset) {
   for (;;) {
     if (cursor_.size() >= static_cast<std::size_t>(height_)) return kDamaged;
-    Page page;
-    if (int code = Load(offset, static_cast<int>(cursor_.size()), page)) return code;
+    int code = kOk;
+    const Page* page = Peek(offset, static_cast<int>(cursor_.size()), code);
+    if (!page) return code;
     cursor_.push_back({offset, 0});
-    if (page.Leaf()) return kOk;
-    offset = page.left;
+    if (page->Leaf()) return kOk;
+    offset = page->left;
   }
 }
 
 int CDBIndex::DescendRightmost(std::int32_t offset) {
   for (;;) {
     if (cursor_.size() >= static_cast<std::size_t>(height_)) return kDamaged;
-    Page page;
-    if (int code = Load(offset, static_cast<int>(cursor_.size()), page)) return code;
-    const int n = static_cast<int>(page.entries.size());
-    if (page.Leaf()) {
+    int code = kOk;
+    const Page* page = Peek(offset, static_cast<int>(cursor_.size()), code);
+    if (!page) return code;
+    const int n = static_cast<int>(page->entries.size());
+    if (page->Leaf()) {
       cursor_.push_back({offset, n - 1});
       return kOk;
     }
     cursor_.push_back({offset, n});
-    offset = page.Child(n);
+    offset = page->Child(n);
   }
 }
 
 int CDBIndex::SettleForward() {
   for (;;) {
-    Page page;
+    int code = kOk;
     Level& at = cursor_.back();
-    if (int code = Load(at.page, static_cast<int>(cursor_.size()) - 1, page)) return code;
-    if (at.pos < static_cast<int>(page.entries.size())) {
-      SetCurrent(page.entries[static_cast<std::size_t>(at.pos)]);
+    const Page* page = Peek(at.page, static_cast<int>(cursor_.size()) - 1, code);
+    if (!page) return code;
+    if (at.pos < static_cast<int>(page->entries.size())) {
+      SetCurrent(page->entries[static_cast<std::size_t>(at.pos)]);
       return 1;
     }
     cursor_.pop_back();
@@ -478,6 +510,7 @@ int CDBIndex::SettleBackward() {
 }
 
 int CDBIndex::First() {
+  ++stamp_;
   cursor_.clear();
   atEntry_ = false;
   if (int code = DescendLeftmost(0)) return code;
@@ -485,6 +518,7 @@ int CDBIndex::First() {
 }
 
 int CDBIndex::Last() {
+  ++stamp_;
   cursor_.clear();
   atEntry_ = false;
   if (int code = DescendRightmost(0)) return code;
@@ -492,18 +526,20 @@ int CDBIndex::Last() {
 }
 
 int CDBIndex::Next() {
+  ++stamp_;
   if (!atEntry_ || cursor_.empty()) return 0;
-  Page page;
+  int code = kOk;
   Level& at = cursor_.back();
-  if (int code = Load(at.page, static_cast<int>(cursor_.size()) - 1, page)) return code;
-  if (!page.Leaf()) {
-    std::int32_t child = page.entries[static_cast<std::size_t>(at.pos)].child;
+  const Page* page = Peek(at.page, static_cast<int>(cursor_.size()) - 1, code);
+  if (!page) return code;
+  if (!page->Leaf()) {
+    std::int32_t child = page->entries[static_cast<std::size_t>(at.pos)].child;
     at.pos += 1;
-    if (int code = DescendLeftmost(child)) return code;
+    if (int code2 = DescendLeftmost(child)) return code2;
   } else {
     at.pos += 1;
-    if (at.pos < static_cast<int>(page.entries.size())) {
-      SetCurrent(page.entries[static_cast<std::size_t>(at.pos)]);
+    if (at.pos < static_cast<int>(page->entries.size())) {
+      SetCurrent(page->entries[static_cast<std::size_t>(at.pos)]);
       return 1;
     }
   }
@@ -511,13 +547,15 @@ int CDBIndex::Next() {
 }
 
 int CDBIndex::Previous() {
+  ++stamp_;
   if (!atEntry_ || cursor_.empty()) return 0;
-  Page page;
+  int code = kOk;
   Level& at = cursor_.back();
-  if (int code = Load(at.page, static_cast<int>(cursor_.size()) - 1, page)) return code;
-  if (!page.Leaf()) {
-    std::int32_t child = page.Child(at.pos);
-    if (int code = DescendRightmost(child)) return code;
+  const Page* page = Peek(at.page, static_cast<int>(cursor_.size()) - 1, code);
+  if (!page) return code;
+  if (!page->Leaf()) {
+    std::int32_t child = page->Child(at.pos);
+    if (int code2 = DescendRightmost(child)) return code2;
   } else {
     at.pos -= 1;
   }
@@ -525,19 +563,21 @@ int CDBIndex::Previous() {
 }
 
 int CDBIndex::LocateAtOrAfter(std::string_view key) {
+  ++stamp_;
   if (!IsOpen()) return kNotOpen;
   cursor_.clear();
   atEntry_ = false;
   std::int32_t offset = 0;
   for (int depth = 0;; ++depth) {
-    Page page;
-    if (int code = Load(offset, depth, page)) return code;
-    int pos = 0;
-    const int n = static_cast<int>(page.entries.size());
-    while (pos < n && CompareKeys(page.entries[static_cast<std::size_t>(pos)].key, key) < 0) ++pos;
+    int code = kOk;
+    const Page* page = Peek(offset, depth, code);
+    if (!page) return code;
+    const auto at = std::lower_bound(page->entries.begin(), page->entries.end(), key,
+                                     [&](const Entry& e, std::string_view k) { return CompareKeys(e.key, k) < 0; });
+    const int pos = static_cast<int>(at - page->entries.begin());
     cursor_.push_back({offset, pos});
-    if (page.Leaf()) break;
-    offset = page.Child(pos);
+    if (page->Leaf()) break;
+    offset = page->Child(pos);
   }
   return SettleForward();
 }
@@ -554,6 +594,7 @@ int CDBIndex::Locate(std::string_view key, std::int32_t record) {
 }
 
 int CDBIndex::SetOffset(std::string_view key, std::int32_t oldRecord, std::int32_t newRecord) {
+  ++stamp_;
   if (int code = Locate(key, oldRecord)) return code;
   Page page;
   const Level& at = cursor_.back();
@@ -567,25 +608,27 @@ int CDBIndex::FindExact(const std::string& key, std::int32_t sequence, std::vect
   path.clear();
   std::int32_t offset = 0;
   for (int depth = 0;; ++depth) {
-    Page page;
-    if (int code = Load(offset, depth, page)) return code;
+    int code = kOk;
+    const Page* page = Peek(offset, depth, code);
+    if (!page) return code;
     int pos = 0;
-    const int n = static_cast<int>(page.entries.size());
+    const int n = static_cast<int>(page->entries.size());
     int c = 1;
     while (pos < n) {
-      const Entry& e = page.entries[static_cast<std::size_t>(pos)];
+      const Entry& e = page->entries[static_cast<std::size_t>(pos)];
       c = Compare(e.key, e.sequence, key, sequence);
       if (c >= 0) break;
       ++pos;
     }
     path.push_back({offset, pos});
     if (pos < n && c == 0) return kOk;
-    if (page.Leaf()) return kNotFound;
-    offset = page.Child(pos);
+    if (page->Leaf()) return kNotFound;
+    offset = page->Child(pos);
   }
 }
 
 int CDBIndex::Remove(std::string_view key, std::int32_t record) {
+  ++stamp_;
   if (int code = Locate(key, record)) return code;
   int code = RemoveAtCursor();
   cursor_.clear();
@@ -715,11 +758,12 @@ int CDBIndex::Rebalance(std::vector<Level>& path, int depth) {
 int CDBIndex::RemoveAll() {
   if (!IsOpen()) return kNotOpen;
   std::int32_t counter = counter_;
-  long long reads = pageReads_, writes = pageWrites_;
+  long long reads = pageReads_, writes = pageWrites_, visits = pageVisits_;
   ResetState();
   counter_ = counter;
   pageReads_ = reads;
   pageWrites_ = writes;
+  pageVisits_ = visits;
   if (FileSetEnd(file_, kHeaderSize) != 0) return kIoError;
   return WriteHeader(false);
 }
@@ -779,22 +823,13 @@ bool CDBIndex::CheckTree(bool strict, long long& entries, std::string& problem) 
       return false;
     }
     seen[PageNumber(f)] = true;
-    std::vector<std::uint8_t> bytes(kPageSize);
-    bool cached = false;
-    for (Slot& s : cache_)
-      if (s.offset == f) {
-        bytes = s.bytes;
-        cached = true;
-      }
-    if (!cached && (FileSetPosition(file_, kFromStart, f) != 0 || FileRead(file_, bytes.data(), kPageSize) != 0)) {
-      problem = "free page unreadable";
-      return false;
-    }
-    if (le::GetI32(bytes.data() + 8) != kFreeMark) {
+    int code = kOk;
+    const Slot* slot = CachedSlot(f, code);
+    if (!slot || !slot->free) {
       problem = "free list holds a live page";
       return false;
     }
-    f = le::GetI32(bytes.data());
+    f = slot->freeNext;
   }
   if (strict && std::find(seen.begin(), seen.end(), false) != seen.end()) {
     problem = "a page is neither in the tree nor free";

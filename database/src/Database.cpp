@@ -24,6 +24,7 @@ int Database::Create(const std::string& path) {
   entryPos_ = -1;
   undo_ = UndoRecord{};
   file_.index.SetDescending(header().Descending());
+  builtView_ = header().bytes();
   return 0;
 }
 
@@ -31,8 +32,8 @@ int Database::Open(const std::string& path, bool readOnly) {
   if (opened_) Close();
   int result = OpenSequence(path, readOnly);
   if (result != 0) {
-    // Never finished opening: nothing is written back, the index goes.
-    file_.Close(true);
+    // Never finished opening: nothing is written to the database.
+    file_.CloseUnchanged();
     opened_ = false;
   }
   return result;
@@ -104,8 +105,10 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
   if (reused) {
     long long entries = 0;
     std::string problem;
-    if (!file_.index.CheckTree(false, entries, problem) || entries != file_.viewCount ||
-        file_.slots < 0 || file_.deleted < 0 || file_.viewCount < 0) {
+    if (file_.slots < 0 || file_.deleted < 0 || file_.viewCount < 0 ||
+        !file_.index.CheckTree(false, entries, problem) || entries != file_.viewCount ||
+        !file_.IndexMatchesRecords()) {
+      file_.damage = 0;
       reused = false;
       if (file_.AttachIndex(false) < 0) {
         ShowDbMessage(kMsgIndexOpenClose);
@@ -118,6 +121,7 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
   opened_ = true;
   viewState_ = reused ? 3 : 2;
   if (reused) {
+    builtView_ = h.bytes();
     int shown = h.I16(3938);
     if (file_.SelectViewPosition(shown) != 0 && file_.viewCount > 0) file_.SelectViewPosition(0);
   } else {

@@ -19,7 +19,23 @@ int Database::StoreForm() {
   }
   file_.edit.SetFlag(DbRecord::kChanged, true);
   formChanged_ = false;
-  return file_.StoreCurrent(/*position=*/true, /*copyToSaved=*/true);
+  const std::int64_t before = file_.currentOffset;
+  const int result = file_.StoreCurrent(/*position=*/true, /*copyToSaved=*/true);
+  // A grown record may have moved: the undo record follows it.
+  if (before >= 0 && file_.currentOffset != before) {
+    if (undo_.offset == before) undo_.offset = file_.currentOffset;
+    if (undo_.formOffset == before) undo_.formOffset = file_.currentOffset;
+  }
+  return result;
+}
+
+// Deletes the record an undo step names, wherever the view has gone since;
+// a record that left the view can no longer be undone.
+int Database::DeleteRecordAt(std::int64_t offset) {
+  CDBFile& f = file_;
+  if (offset < 0) return -1;
+  if (f.currentOffset != offset && f.SelectOffset(offset) != 0) return -1;
+  return f.DeleteCurrent(true);
 }
 
 int Database::GotoRecord(int position) {
@@ -170,12 +186,20 @@ int Database::Undo() {
   CDBFile& f = file_;
   UndoRecord& u = undo_;
   int result = 0;
-  auto deleteCurrent = [&]() { return f.currentOffset >= 0 ? f.DeleteCurrent(true) : -1; };
+  if (u.kind == UndoKind::kNone) return -1;
+  if (u.kind != UndoKind::kClear) {
+    // Bulk-mail order cannot take records in or out.
+    if (header().BulkMailMode() != 0) {
+      Beep(1);
+      return -1;
+    }
+    StoreForm();
+  }
   switch (u.kind) {
     case UndoKind::kNone:
       return -1;
     case UndoKind::kDelete:
-      result = u.undone ? deleteCurrent() : f.BringBack(u.offset);
+      result = u.undone ? DeleteRecordAt(u.offset) : f.BringBack(u.offset);
       break;
     case UndoKind::kClear:
       if (u.undone) {
@@ -190,12 +214,12 @@ int Database::Undo() {
       break;
     case UndoKind::kDuplicate:
     case UndoKind::kAdd:
-      result = u.undone ? f.BringBack(u.offset) : deleteCurrent();
+      result = u.undone ? f.BringBack(u.offset) : DeleteRecordAt(u.offset);
       break;
     case UndoKind::kAddTwo:
       if (!u.undone) {
-        result = deleteCurrent();
-        if (result == 0 && f.SelectOffset(u.formOffset) == 0) result = deleteCurrent();
+        result = DeleteRecordAt(u.offset);
+        if (result == 0) result = DeleteRecordAt(u.formOffset);
       } else {
         result = f.BringBack(u.formOffset);
         if (result == 0) result = f.BringBack(u.offset);
@@ -204,6 +228,7 @@ int Database::Undo() {
   }
   if (u.kind != UndoKind::kClear) formChanged_ = false;
   if (result == 0) u.undone = !u.undone;
+  else undo_ = UndoRecord{};
   return result;
 }
 

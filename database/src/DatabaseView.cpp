@@ -40,6 +40,18 @@ std::string FieldsImage(const DbRecord& r) {
 }  // namespace
 
 int Database::BuildView(bool opening) {
+  const int result = BuildViewOnce(opening, /*cancellable=*/!opening);
+  if (result != kCancelled) return result;
+  // The view that was asked for is not wanted after all: the one before it
+  // comes back.
+  DbHeader::Bytes& bytes = header().bytes();
+  for (auto [from, to] : kViewSettings)
+    std::copy(builtView_.begin() + from, builtView_.begin() + to, bytes.begin() + from);
+  BuildViewOnce(false, /*cancellable=*/false);
+  return kCancelled;
+}
+
+int Database::BuildViewOnce(bool opening, bool cancellable) {
   CDBFile& f = file_;
   const long slotsBefore = std::max(0, f.slots);
   ProgressService& progress = Progress();
@@ -64,11 +76,18 @@ int Database::BuildView(bool opening) {
     ShowDbMessage(kMsgDiskFull);
     return -1;
   }
+  // In bulk-mail order the keys need the class of each record, known only
+  // once every record was seen: they are kept and inserted once, finished.
+  const bool bulkMail = header().BulkMailMode() != 0;
+  std::vector<BulkEntry> bulk;
   DbRecord record;
   std::int64_t offset = DbHeader::kFirstRecord;
   int result = 0;
+  f.bulkClasses.clear();
   while (offset + DbRecord::kHeadSize <= f.FileSize()) {
     std::int64_t next = f.ReadRecord(offset, record, /*quiet=*/true);
+    // The index holds 32-bit offsets: a record beyond them cannot be this format.
+    if (!f.damage && offset > INT32_MAX) f.MarkDamaged(true);
     if (f.damage) {
       // The walk stops; the view keeps the records met so far.
       ShowDbMessage(kMsgDamaged);
@@ -76,19 +95,26 @@ int Database::BuildView(bool opening) {
       break;
     }
     ++f.slots;
-    if (showProgress && f.slots % step == 0) progress.Step(f.slots / step);
+    if (showProgress && f.slots % step == 0) {
+      progress.Step(f.slots / step);
+      if (cancellable && progress.Cancelled()) {
+        progress.End();
+        return kCancelled;
+      }
+    }
     if (record.Deleted()) {
       ++f.deleted;
     } else if (record.Blank() && opening && !f.readOnly()) {
       // A blank record never filled in does not survive a reopening.
       record.SetFlags(DbRecord::kDeleted);
-      const std::uint8_t mark[2] = {DbRecord::kMarker, DbRecord::kDeleted};
-      if (FileSetPosition(f.handle(), kFromStart, offset) == 0) FileWrite(f.handle(), mark, 2);
+      f.MarkSlotDeleted(offset);
       ++f.deleted;
     } else {
       if (record.Blank()) ++f.blanks;
       if (PassesCategories(header(), record.Categories()) && PassesFilters(header(), record)) {
-        if (f.index.Insert(f.KeyOf(record), static_cast<std::int32_t>(offset)) != CDBIndex::kOk) {
+        if (bulkMail) {
+          bulk.push_back({static_cast<std::int32_t>(offset), f.KeyOf(record)});
+        } else if (f.index.Insert(f.KeyOf(record), static_cast<std::int32_t>(offset)) != CDBIndex::kOk) {
           f.indexDamage = 1;
           ShowIndexMessage(2);
           result = -1;
@@ -100,17 +126,22 @@ int Database::BuildView(bool opening) {
     offset = next;
   }
   if (showProgress) progress.End();
-  if (result == 0 && header().BulkMailMode() != 0) {
+  if (bulkMail) {
     const int mode = header().BulkMailMode();
     const int needed = mode == 1 ? 500 : 200;
-    if (f.viewCount < needed) {
-      ShowDbMessage(mode == 1 ? kMsgLessThan500 : kMsgLessThan200);
-      f.index.RemoveAll();
+    if (result == 0 && f.viewCount < needed) ShowDbMessage(mode == 1 ? kMsgLessThan500 : kMsgLessThan200);
+    if (result != 0) {
+      // A damaged file: the records met so far, in file order.
+      for (const BulkEntry& e : bulk) f.index.Insert(e.key, e.offset);
+    } else if (f.viewCount < needed) {
       f.viewCount = 0;
     } else {
-      BulkMailPasses();
+      const int passes = BulkMailPasses(bulk, cancellable);
+      if (passes == kCancelled) return kCancelled;
+      if (passes != 0) result = -1;
     }
   }
+  if (result == 0) builtView_ = header().bytes();
   if (f.viewCount > 0) f.SelectViewPosition(0);
   return result;
 }
@@ -150,58 +181,56 @@ int Database::SetBulkMailMode(int mode) {
 
 // Presort classes by counting: a group of ten or more records sharing a
 // 5-digit, then a 3-digit ZIP prefix, then (mode 2) a state, gets its
-// class; the rest class "3". Equal keys keep their order in the view.
-int Database::BulkMailPasses() {
+// class; the rest class "3". Each record's final key is inserted once;
+// equal keys keep their file order.
+int Database::BulkMailPasses(std::vector<BulkEntry>& entries, bool cancellable) {
   CDBFile& f = file_;
   ProgressService& progress = Progress();
   const int mode = header().BulkMailMode();
-  progress.Begin(DbText(kProgressBulkMail), mode == 2 ? 4 : 3);
-  struct Item {
-    std::int32_t offset;
-    std::string zip;    // 13 characters
-    std::string state;  // 4 characters
-    char cls = ' ';
-    bool stateFirst = false;
-  };
-  std::vector<Item> items;
-  items.reserve(static_cast<std::size_t>(f.viewCount));
-  for (int r = f.index.First(); r == 1; r = f.index.Next()) {
-    const std::string& key = f.index.CurrentKey();
-    if (key.size() < 18) return -1;
-    items.push_back({f.index.CurrentRecord(), key.substr(1, 13), key.substr(14, 4)});
-  }
-  auto groupPass = [&](std::size_t prefix, char cls) {
-    std::unordered_map<std::string, int> counts;
-    for (const Item& it : items)
-      if (it.cls == ' ') ++counts[it.zip.substr(0, prefix)];
-    for (Item& it : items)
-      if (it.cls == ' ' && counts[it.zip.substr(0, prefix)] >= 10) it.cls = cls;
+  progress.Begin(DbText(kProgressBulkMail), static_cast<long>(entries.size()) + 3);
+  // Plain bulk-mail keys: a space, the ZIP padded to 13, the state padded to 4.
+  auto zip = [](const BulkEntry& e, std::size_t n) { return std::string_view(e.key).substr(1, n); };
+  auto state = [](const BulkEntry& e) { return std::string_view(e.key).substr(14, 4); };
+  std::vector<char> cls(entries.size(), ' ');
+  for (const BulkEntry& e : entries)
+    if (e.key.size() < 18) return -1;
+  auto groupPass = [&](std::size_t prefix, char c) {
+    std::unordered_map<std::string_view, int> counts;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (cls[i] == ' ') ++counts[zip(entries[i], prefix)];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (cls[i] == ' ' && counts[zip(entries[i], prefix)] >= 10) cls[i] = c;
   };
   groupPass(5, '0');
   progress.Step(1);
   groupPass(3, '1');
   progress.Step(2);
   if (mode == 2) {
-    std::unordered_map<std::string, int> counts;
-    for (const Item& it : items)
-      if (it.cls == ' ') ++counts[it.state];
-    for (Item& it : items) {
-      if (it.cls != ' ') continue;
-      it.cls = counts[it.state] >= 10 ? '2' : '3';
-      it.stateFirst = true;
-    }
-    progress.Step(3);
+    std::unordered_map<std::string_view, int> counts;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (cls[i] == ' ') ++counts[state(entries[i])];
+    for (std::size_t i = 0; i < entries.size(); ++i)
+      if (cls[i] == ' ') cls[i] = counts[state(entries[i])] >= 10 ? '2' : '3';
   }
-  for (Item& it : items)
-    if (it.cls == ' ') it.cls = '3';
-  f.index.RemoveAll();
-  for (const Item& it : items) {
-    std::string key(1, it.cls);
-    key += it.stateFirst ? it.state + it.zip : it.zip + it.state;
-    if (f.index.Insert(key, it.offset) != CDBIndex::kOk) {
+  progress.Step(3);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const char c = cls[i] == ' ' ? '3' : cls[i];
+    const bool stateFirst = mode == 2 && (c == '2' || c == '3');
+    std::string key(1, c);
+    key += stateFirst ? std::string(state(entries[i])) + std::string(zip(entries[i], 13)) : entries[i].key.substr(1);
+    f.bulkClasses[entries[i].offset] = c;
+    if (f.index.Insert(key, entries[i].offset) != CDBIndex::kOk) {
+      progress.End();
       f.indexDamage = 1;
       ShowIndexMessage(2);
-      break;
+      return -1;
+    }
+    if (i % 1000 == 999) {
+      progress.Step(static_cast<long>(i) + 4);
+      if (cancellable && progress.Cancelled()) {
+        progress.End();
+        return kCancelled;
+      }
     }
   }
   progress.End();
@@ -258,46 +287,51 @@ int Database::DeleteAllDuplicates() {
   if (file_.viewCount < 1 || header().BulkMailMode() != 0) return -1;
   StoreForm();
   file_.ForgetCache();
-  DbHeader& h = header();
-  const int s0 = h.SortField(0), s1 = h.SortField(1), s2 = h.SortField(2);
-  const bool desc = h.Descending();
-  const bool byLastName = s0 == kLastName && s1 == -1 && s2 == -1 && !desc;
-  if (!byLastName) {
-    h.SetSortField(0, kLastName);
-    h.SetSortField(1, -1);
-    h.SetSortField(2, -1);
-    h.SetDescending(false);
-    RebuildView(false);
-  }
-  int result = RunDeleteDuplicates();
-  h.SetSortField(0, s0);
-  h.SetSortField(1, s1);
-  h.SetSortField(2, s2);
-  h.SetDescending(desc);
+  const int result = RunDeleteDuplicates();
+  // One rebuild under the view's own settings: the deleted records go.
   RebuildView(false);
   return result;
 }
 
-// In view order (by last name), a record is a duplicate when an earlier
-// record of the same run of equal last names has all 21 fields equal; the
-// later one is deleted. One pass, one set per run.
+// The records of the view in the order of a view by LastName, ascending
+// (equal keys in file order), without building that view: a record is a
+// duplicate when an earlier record of the same run of equal last names has
+// all 21 fields equal; the later one is deleted.
 int Database::RunDeleteDuplicates() {
   CDBFile& f = file_;
+  DbHeader byName = header();
+  byName.SetSortField(0, kLastName);
+  byName.SetSortField(1, -1);
+  byName.SetSortField(2, -1);
+  byName.SetDescending(false);
+  struct Item {
+    std::string key;
+    std::int64_t offset;
+  };
+  std::vector<Item> items;
+  items.reserve(static_cast<std::size_t>(f.viewCount));
+  DbRecord record;
+  for (int r = f.index.First(); r == 1; r = f.index.Next()) {
+    const std::int64_t offset = f.index.CurrentRecord();
+    f.ReadRecord(offset, record);
+    if (f.damage) return -1;
+    items.push_back({BuildSortKey(record, byName), offset});
+  }
+  std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    const int c = a.key.compare(b.key);
+    return c != 0 ? c < 0 : a.offset < b.offset;
+  });
   ProgressService& progress = Progress();
   progress.Begin(DbText(kProgressSorting), std::max(1, f.viewCount));
-  std::vector<std::int64_t> order;
-  order.reserve(static_cast<std::size_t>(f.viewCount));
-  for (int r = f.index.First(); r == 1; r = f.index.Next()) order.push_back(f.index.CurrentRecord());
   std::unordered_set<std::string> seen;
   std::string runName;
   bool inRun = false;
-  DbRecord record;
   int done = 0;
-  for (std::int64_t offset : order) {
+  for (const Item& item : items) {
     if (UserAbort()) break;
-    f.ReadRecord(offset, record);
+    f.ReadRecord(item.offset, record);
     if (f.damage) break;
-    progress.Step(++done);
+    if (++done % 100 == 0) progress.Step(done);
     if (record.Deleted()) continue;
     std::string_view name = record.Field(kLastName);
     if (!inRun || name != runName) {
@@ -307,7 +341,7 @@ int Database::RunDeleteDuplicates() {
     }
     if (!seen.insert(FieldsImage(record)).second) {
       record.SetFlag(DbRecord::kDeleted, true);
-      f.RewriteInPlace(offset, record);
+      f.RewriteInPlace(item.offset, record);
     }
   }
   progress.End();

@@ -13,7 +13,8 @@ int DatabaseMerge::ActiveRecordCount() {
 bool DatabaseMerge::SelectRecord(int position) {
   if (returnAddressMode_ || !active_ || !active_->IsOpen()) return false;
   if (position < 0 || position >= active_->ViewCount()) return false;
-  return active_->file().SelectViewPosition(position) == 0;
+  // Like any other move: the form is stored first and undo stays with its record.
+  return active_->GotoRecord(position) == 0;
 }
 
 std::string DatabaseMerge::MergeFieldValue(int field) {

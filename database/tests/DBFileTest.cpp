@@ -285,13 +285,13 @@ TEST_F(DBFileTest, BulkAddsDoNotWalkTheViewForEachRecord) {
   ASSERT_EQ(db.Create(Path()), 0);
   Append(db, People(3000));
   // Counting view positions would read every index page for every record.
-  EXPECT_LT(db.file().index.pageReads(), 3000 * 4);
+  EXPECT_LT(db.file().index.pageVisits(), 3000 * 4);
   EXPECT_EQ(db.ViewCount(), 3000);
-  const long long before = db.file().index.pageReads();
+  const long long before = db.file().index.pageVisits();
   db.file().edit = MakeRecord({{kLastName, "Single"}});
   db.file().currentOffset = -1;
   ASSERT_EQ(db.file().AddCurrent(true, true), 0);  // one interactive add does count
-  EXPECT_GT(db.file().index.pageReads() - before, 10);
+  EXPECT_GT(db.file().index.pageVisits() - before, 10);
   EXPECT_GE(db.CurrentPosition(), 0);
 }
 

@@ -29,7 +29,7 @@ int TestFileSystem::Open(const std::string& path, FileAccess access, FileDisposi
 
 int TestFileSystem::Write(int handle, const void* buffer, std::size_t n, std::size_t& put) {
   ++writeCount;
-  if (failWritesFrom > 0 && writeCount >= failWritesFrom) {
+  if ((failWritesFrom > 0 && writeCount >= failWritesFrom) || writeCount == failWriteNumber) {
     put = 0;
     return err::kDiskFull;
   }

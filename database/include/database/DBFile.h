@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "database/DBIndex.h"
 #include "database/Header.h"
@@ -44,6 +46,8 @@ class CDBFile {
   // Flushes, packs when due, closes the record file and closes the index
   // (deleting it when discardIndex).
   int Close(bool discardIndex);
+  // Closes after a refused open: nothing is flushed, packed or written.
+  void CloseUnchanged();
   bool IsOpen() const { return file_ != kNoFile; }
   FileHandle handle() const { return file_; }
   // Re-reads the file size after the file was changed through handle().
@@ -61,6 +65,8 @@ class CDBFile {
   // (unless quiet, the message is shown and the index emptied).
   std::int64_t ReadRecord(std::int64_t offset, DbRecord& record, bool quiet = false);
   int WriteRecord(std::int64_t offset, const DbRecord& record);
+  // Marks a slot deleted by its first two bytes (0xFC, 0x01).
+  int MarkSlotDeleted(std::int64_t offset);
   std::int64_t FileSize() const { return fileSize_; }
 
   int StoreCurrent(bool position, bool copyToSaved);
@@ -85,6 +91,12 @@ class CDBFile {
   int RewriteInPlace(std::int64_t offset, const DbRecord& record);
 
   std::string KeyOf(const DbRecord& record) const;
+  // The key of the index entry of the record stored at offset: in bulk-mail
+  // order it carries the record's class.
+  std::string KeyAt(const DbRecord& record, std::int64_t offset) const;
+  // Whether a reused index holds exactly the records of the record area:
+  // every entry at a live record start, under that record's key, once.
+  bool IndexMatchesRecords();
   // Marks the database damaged as a bad record does.
   void MarkDamaged(bool quiet);
   void ClearCurrent();
@@ -106,6 +118,9 @@ class CDBFile {
   std::int32_t damage = 0;
   std::int32_t indexDamage = 0;
 
+  // Bulk-mail class of each record of the view, by file offset.
+  std::unordered_map<std::int32_t, char> bulkClasses;
+
   long long recordReads = 0;
   long long recordWrites = 0;
 
@@ -122,6 +137,16 @@ class CDBFile {
   int PutInCache(std::int64_t offset, const DbRecord& record, int viewPos, CacheWrite write);
   void ShiftCachedPositions(int from, int delta);
   int IndexFailure(int code);
+  int WriteBytes(std::int64_t offset, const void* bytes, std::int64_t n, bool quiet = false);
+  // The record file's bytes are read in large blocks and kept, in step with
+  // every write, so that scans and walks in any order cost a copy a record.
+  bool ReadBytes(std::int64_t offset, std::uint8_t* out, std::int64_t n);
+  void PatchBlocks(std::int64_t offset, const void* bytes, std::int64_t n, bool written);
+  void DropBlocksFrom(std::int64_t offset);
+  void DropBlocks();
+  // Cuts the file back to size after a failed append.
+  void CutBack(std::int64_t size);
+  int MoveCurrent(std::int64_t to, const std::string& oldKey, const std::string& newKey, bool keyChange);
   int OpenIndexFile(int mode);
 
   FileHandle file_ = kNoFile;
@@ -131,6 +156,12 @@ class CDBFile {
   std::int64_t fileSize_ = 0;
   std::array<CacheSlot, kCacheSlots> cache_;
   int lastCacheSlot_ = -1;
+  std::unordered_map<std::int64_t, std::vector<std::uint8_t>> blocks_;  // by block number
+  std::size_t blockBytes_ = 0;
+  // The view position of the index cursor, while the cursor stays where
+  // the last walk left it (the index's stamp unchanged).
+  int cursorPos_ = -1;
+  long long cursorStamp_ = -1;
 };
 
 }  // namespace kartello::db

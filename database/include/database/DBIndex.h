@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,8 +22,10 @@ namespace kartello::db {
 //       12  entries: int32 child, int32 record offset, int32 sequence, key + zero
 //
 // Every page read from the file is checked (own offset, sizes, child links,
-// order, depth) before use; a bad page makes the operation fail with
-// kDamaged and never leads outside a buffer or into a loop.
+// order, depth) once, when it enters the page cache; a bad page makes the
+// operation fail with kDamaged and never leads outside a buffer or into a
+// loop. The cache keeps every page met since opening, so a view build reads
+// and writes each page at most once (its size is not part of the format).
 class CDBIndex {
  public:
   static constexpr int kPageSize = 2048;
@@ -31,7 +34,6 @@ class CDBIndex {
   static constexpr int kHalfArea = 1018;
   static constexpr int kMaxKey = 149;
   static constexpr int kMaxLevels = 8;
-  static constexpr int kCacheSlots = 8;
 
   enum : int {
     kOk = 0,
@@ -90,9 +92,14 @@ class CDBIndex {
   // Gives the entry count, or a problem text.
   bool CheckTree(bool strict, long long& entries, std::string& problem);
 
-  // Page transfers with the file since opening (for measurements).
+  // Page transfers with the file since opening, and pages looked at,
+  // cached or not (for measurements).
   long long pageReads() const { return pageReads_; }
   long long pageWrites() const { return pageWrites_; }
+  long long pageVisits() const { return pageVisits_; }
+  // Changes whenever the cursor or the tree changes: a caller that knows
+  // the cursor's view position can keep using it while this stays the same.
+  long long cursorStamp() const { return stamp_; }
 
  private:
   struct Entry {
@@ -117,9 +124,10 @@ class CDBIndex {
     int pos;  // child slot above the last level, entry index at the last level
   };
   struct Slot {
-    std::int32_t offset = -1;
     bool dirty = false;
-    std::vector<std::uint8_t> bytes;
+    bool free = false;          // a page of the free list
+    std::int32_t freeNext = -1;  // its successor there
+    Page page;                  // checked when it was read
   };
 
   int Compare(const std::string& a, std::int32_t sa, const std::string& b, std::int32_t sb) const;
@@ -132,8 +140,10 @@ class CDBIndex {
   int ReadHeader();
   int WriteHeader(bool clean);
   int Load(std::int32_t offset, int depth, Page& page);
+  // The cached page itself, valid until the cache changes.
+  const Page* Peek(std::int32_t offset, int depth, int& code);
   int Store(const Page& page);
-  Slot* TakeSlot(std::int32_t offset, int& code);
+  Slot* CachedSlot(std::int32_t offset, int& code);
   int FlushCache();
   int Allocate(std::int32_t& offset);
   int Free(std::int32_t offset);
@@ -166,8 +176,7 @@ class CDBIndex {
   std::int32_t height_ = 1;
   std::int64_t fileEnd_ = kHeaderSize;  // end of the last whole page
 
-  std::vector<Slot> cache_;
-  int lastSlot_ = -1;
+  std::vector<std::unique_ptr<Slot>> cache_;  // by page number
 
   std::vector<Level> cursor_;
   bool atEntry_ = false;
@@ -177,6 +186,8 @@ class CDBIndex {
 
   long long pageReads_ = 0;
   long long pageWrites_ = 0;
+  long long pageVisits_ = 0;
+  long long stamp_ = 0;
 };
 
 }  // namespace kartello::db

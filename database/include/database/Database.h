@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "database/DBFile.h"
 #include "database/Record.h"
@@ -49,7 +51,9 @@ class Database {
   int ViewCount() const { return file_.viewCount; }
   int CurrentPosition() const { return file_.currentPos; }
 
-  // The view.
+  // The view. A build the user cancels (never the one of an open) brings
+  // the view before it back and returns kCancelled.
+  static constexpr int kCancelled = -2;
   int BuildView(bool opening);
   int RebuildView(bool store);
   int SortBy(int field);
@@ -99,13 +103,23 @@ class Database {
 
  private:
   int OpenSequence(const std::string& path, bool readOnly);
-  int BulkMailPasses();
+  struct BulkEntry {
+    std::int32_t offset;
+    std::string key;  // the plain bulk-mail key, without its class
+  };
+  int BuildViewOnce(bool opening, bool cancellable);
+  int BulkMailPasses(std::vector<BulkEntry>& entries, bool cancellable);
   int Add(std::int64_t formOffset);
+  int DeleteRecordAt(std::int64_t offset);
   void FillDefaults(DbRecord& record);
   bool CanAdd();
   int RunDeleteDuplicates();
   void RefreshCurrent();
 
+  // Header offsets that define the view (categories; sort, order, filters,
+  // find and query texts), and their values at the last finished build.
+  static constexpr std::pair<int, int> kViewSettings[] = {{58, 73}, {208, 2016}};
+  DbHeader::Bytes builtView_{};
   CDBFile file_;
   bool opened_ = false;
   int viewState_ = 0;

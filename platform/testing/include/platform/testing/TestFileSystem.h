@@ -25,6 +25,8 @@ class TestFileSystem : public PosixFileSystem {
   int shortWriteNumber = 0;
   // Every write from the n-th on (1-based) fails with kDiskFull; 0 = never.
   int failWritesFrom = 0;
+  // Only the n-th write from now (1-based) fails with kDiskFull; 0 = never.
+  int failWriteNumber = 0;
   int writeCount = 0;
 
   int Open(const std::string& path, FileAccess access, FileDisposition disposition, bool exclusive,
