@@ -30,6 +30,9 @@ class MainWindow : public QMainWindow {
   void SetLabelTypeName(const QString& name);
   QLabel* labelTypePane() const { return labelTypePane_; }
   QToolBar* toolBar(int commandId) const;
+  // A menu item with its command id; an action made elsewhere (a bar's button).
+  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
+  void RegisterCommand(int id, QAction* action) { commands_[id] = action; }
 
  signals:
   void closing();
@@ -40,7 +43,6 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
   void BuildMenus();
   void BuildBars();
   void BuildStatusBar();
