@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListView>
+#include <QScrollArea>
 #include <QSplitter>
 
 #include "dbwin/DbEngine.h"
@@ -58,9 +59,14 @@ CChFrameDB::CChFrameDB(std::unique_ptr<db::DatabaseDocument> doc)
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(QFileInfo(QString::fromStdString(doc_->path())).fileName());
   browser_ = new CViewBrowser(*doc_, splitter_);
-  form_ = new CViewDataEntry(*doc_, splitter_);
+  form_ = new CViewDataEntry(*doc_);
+  // A small window still reaches every field of the form.
+  auto* scroll = new QScrollArea(splitter_);
+  scroll->setWidget(form_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
   splitter_->addWidget(browser_);
-  splitter_->addWidget(form_);
+  splitter_->addWidget(scroll);
   splitter_->setChildrenCollapsible(false);
   splitter_->setStretchFactor(0, 1);
   splitter_->setStretchFactor(1, 3);

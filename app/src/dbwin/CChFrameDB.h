@@ -49,6 +49,7 @@ class CChFrameDB : public QWidget {
   int SortBoxIndex() const;
   // After any change: the form, the list, the counters.
   void Refresh(bool viewChanged);
+  QSize sizeHint() const override { return {760, 560}; }
 
  signals:
   void commandsChanged();
