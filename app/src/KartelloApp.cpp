@@ -21,6 +21,8 @@
 #include "DocTemplates.h"
 #include "Hooks.h"
 #include "LabelDocWindow.h"
+#include "dbwin/DbEngine.h"
+#include "dbwin/CChFrameDB.h"
 #include "MainWindow.h"
 #include "QtFonts.h"
 #include "SplashWindow.h"
@@ -223,10 +225,14 @@ bool KartelloApp::CreateLabelDocument(const LabelType& type) {
   return true;
 }
 
-void KartelloApp::AddDocumentWindow(LabelDocWindow* view) {
+void KartelloApp::AddDocumentWindow(QWidget* view) {
   bool anyMaximized = false;
   for (QMdiSubWindow* w : window_->documentArea()->subWindowList()) anyMaximized |= w->isMaximized();
   QMdiSubWindow* child = window_->documentArea()->addSubWindow(view);
+  if (auto* frame = qobject_cast<CChFrameDB*>(view)) {
+    connect(frame, &CChFrameDB::commandsChanged, window_.get(), &MainWindow::UpdateCommands);
+    connect(frame, &QObject::destroyed, window_.get(), &MainWindow::UpdateCommands, Qt::QueuedConnection);
+  }
   child->installEventFilter(this);  // the save-changes question on close
   if (anyMaximized) child->show(); else child->showMaximized();
   window_->UpdateCommands();
@@ -237,7 +243,23 @@ LabelDocWindow* KartelloApp::ActiveLabelWindow() const {
   return active ? qobject_cast<LabelDocWindow*>(active->widget()) : nullptr;
 }
 
+CChFrameDB* KartelloApp::ActiveDatabaseWindow() const {
+  QMdiSubWindow* active = window_ ? window_->documentArea()->activeSubWindow() : nullptr;
+  return active ? qobject_cast<CChFrameDB*>(active->widget()) : nullptr;
+}
+
 bool KartelloApp::SaveActive(bool askForName) {
+  if (CChFrameDB* frame = ActiveDatabaseWindow()) {
+    // A database is written as it changes: only Save As copies it.
+    if (!askForName) return false;
+    std::vector<std::string> others;
+    for (db::DatabaseDocument* doc : db::OpenDatabases::Instance().all())
+      if (doc != &frame->document()) others.push_back(doc->path());
+    if (!frame->SaveAs(others)) return false;
+    AddRecentFile(QString::fromStdString(frame->document().path()));
+    window_->SetActiveDatabaseName(frame->windowTitle());
+    return true;
+  }
   LabelDocWindow* view = ActiveLabelWindow();
   return view && SaveWindow(view, askForName);
 }
@@ -279,7 +301,25 @@ bool KartelloApp::eventFilter(QObject* watched, QEvent* event) {
 
 void KartelloApp::NewDatabase() {
   if (!CanOpenAnother(OpenDocumentCount())) return;
-  ShowMessage(MessageKind::Information, "Address databases cannot be opened in windows in this version.", 0);
+  CChFrameDB* frame = CChFrameDB::CreateNew(window_.get());
+  if (!frame) return;
+  AddRecentFile(QString::fromStdString(frame->document().path()));
+  AddDocumentWindow(frame);
+}
+
+bool KartelloApp::OpenDatabaseFile(const QString& path) {
+  const QString absolute = QFileInfo(path).absoluteFilePath();
+  for (QMdiSubWindow* w : window_->documentArea()->subWindowList()) {
+    auto* frame = qobject_cast<CChFrameDB*>(w->widget());
+    if (frame && QString::fromStdString(frame->document().path()) == absolute) {
+      window_->documentArea()->setActiveSubWindow(w);
+      return true;
+    }
+  }
+  CChFrameDB* frame = CChFrameDB::OpenFile(absolute.toStdString());
+  if (!frame) return false;
+  AddDocumentWindow(frame);
+  return true;
 }
 
 void KartelloApp::OpenLabel() {
@@ -325,11 +365,7 @@ bool KartelloApp::OpenFile(const QString& path) {
     AddRecentFile(path);
     return true;
   }
-  ShowMessage(MessageKind::Information,
-              cp1252::FromUtf8(("Address databases cannot be opened in windows in this version:\n" +
-                                QFileInfo(path).fileName()).toStdString()),
-              0);
-  return false;
+  return OpenDatabaseFile(path);
 }
 
 void KartelloApp::AddRecentFile(const QString& path) {

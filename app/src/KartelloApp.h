@@ -54,6 +54,8 @@ class KartelloApp : public QObject, public StartupSteps {
   bool SaveActive(bool askForName);
   // The active label document's window, or nullptr.
   class LabelDocWindow* ActiveLabelWindow() const;
+  // The active database's window, or nullptr.
+  class CChFrameDB* ActiveDatabaseWindow() const;
   void PageSetup();
   void ToggleClipboard();
   void About();
@@ -78,7 +80,8 @@ class KartelloApp : public QObject, public StartupSteps {
  private:
   void AddRecentFile(const QString& path);
   bool SaveWindow(class LabelDocWindow* window, bool askForName);
-  void AddDocumentWindow(class LabelDocWindow* window);
+  void AddDocumentWindow(QWidget* window);
+  bool OpenDatabaseFile(const QString& path);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
   QStringList arguments_;

@@ -20,6 +20,10 @@
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "ToolIcons.h"
+#include "dbwin/CChFrameDB.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/CViewDataEntry.h"
+#include "dbwin/DbCommands.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
@@ -36,6 +40,7 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
   BuildBars();
   BuildStatusBar();
   connect(documentArea_, &QMdiArea::subWindowActivated, this, [this] {
+    ActivateDatabase(*this, app_, app_.ActiveDatabaseWindow());
     WatchLabelView();
     UpdateCommands();
   });
@@ -107,6 +112,8 @@ void MainWindow::BuildMenus() {
   addAction(undoKey);
   connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
 
+  BuildDatabaseMenu(*this, app_, menuBar()->addMenu("&Database"));
+
   QMenu* view = menuBar()->addMenu("&View");
   for (auto [id, text] : {std::pair{cmd::kDatabaseToolbar, "&Database Toolbar"},
                           {cmd::kLabelToolbar, "&Label Toolbar"},
@@ -168,6 +175,7 @@ void MainWindow::BuildBars() {
       UpdateToolPalette();
     });
   }
+  BuildDatabaseToolbar(*this, app_, bars_[cmd::kDatabaseToolbar]);
   // The label toolbar's font and size boxes, and the tools, come with the
   // commands that use them; the bars and their toggles are here already.
 }
@@ -219,13 +227,20 @@ void MainWindow::UpdateCommands() {
   UpdateToolPalette();
   LabelDocWindow* active = app_.ActiveLabelWindow();
   command(cmd::kSave)->setEnabled(active && active->document().modified());
-  command(cmd::kSaveAs)->setEnabled(active != nullptr);
+  command(cmd::kSaveAs)->setEnabled(active != nullptr || app_.ActiveDatabaseWindow() != nullptr);
+  UpdateDatabaseCommands(*this, app_);
   // The label document's undo record names the item and enables it.
   const CLabelsDoc* undoDoc = active ? &active->document() : nullptr;
   QAction* undo = command(cmd::kUndo);
   undo->setText(QString::fromStdString(cp1252::ToUtf8(undoDoc ? UndoMenuText(*undoDoc) : LoadString(kFrameUndoGroup + 1))) +
                 "\tCtrl+Z");
   undo->setEnabled(undoDoc && CanUndo(*undoDoc));
+  if (CChFrameDB* frame = app_.ActiveDatabaseWindow()) {
+    const int field = frame->form()->FocusedField();
+    const bool fieldCanUndo = field >= 0 && frame->form()->field(field)->isUndoAvailable();
+    undo->setText(QString::fromStdString(cp1252::ToUtf8(frame->document().UndoText(fieldCanUndo))) + "\tCtrl+Z");
+    undo->setEnabled(frame->Enabled(cmd::kUndo) || fieldCanUndo);
+  }
   command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
   if (recentMenu_) {
     recentMenu_->clear();
@@ -240,6 +255,11 @@ void MainWindow::UpdateCommands() {
 }
 
 void MainWindow::UndoActive() {
+  if (CChFrameDB* frame = app_.ActiveDatabaseWindow()) {
+    frame->RunCommand(cmd::kUndo);
+    UpdateCommands();
+    return;
+  }
   LabelDocWindow* active = app_.ActiveLabelWindow();
   if (!active || !CanUndo(active->document())) return;
   labelview::CLabelsView* view = active->view();

@@ -39,6 +39,9 @@ class MainWindow : public QMainWindow {
   // on, and is blank while it is off or the state is unknown.
   void ShowLockKeys(std::optional<LockKeys> locks);
   QLabel* lockPane(int index) const { return lockPanes_[index]; }
+  // A menu item with its command id; an action made elsewhere (a bar's button).
+  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
+  void RegisterCommand(int id, QAction* action) { commands_[id] = action; }
 
  signals:
   void closing();
@@ -49,7 +52,6 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
-  QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
   void BuildMenus();
   void BuildBars();
   void BuildStatusBar();

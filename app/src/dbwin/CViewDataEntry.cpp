@@ -1,0 +1,100 @@
+#include "dbwin/CViewDataEntry.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+
+#include "dbwin/DbEngine.h"
+#include "database/Fields.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/FieldGrid.h"
+#include "engine/Cp1252.h"
+
+namespace kartello::app {
+
+namespace {
+QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
+}  // namespace
+
+CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
+    : QWidget(parent), doc_(doc), grid_(new FieldGrid(this, 0, true)) {
+  for (int f = 0; f < db::kFormFields; ++f) {
+    CFilteredEdit* edit = grid_->edit(f);
+    edit->SetDataEntryMode(true);
+    connect(edit, &CFilteredEdit::navigationKey, this, [this, f](int key, Qt::KeyboardModifiers mods) {
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+        MoveInOrder(f, key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+      else
+        emit navigationKey(key, mods);
+    });
+    connect(edit, &CFilteredEdit::textChangedByUser, this, [this, f](const QString& text) {
+      doc_.EditField(f, cp1252::FromUtf8(text.toStdString()));
+      emit edited();
+    });
+  }
+  auto* group = new QGroupBox("Categories", this);
+  auto* boxes = new QGridLayout(group);
+  for (int c = 1; c <= db::kCategoryCount; ++c) {
+    auto* box = new QCheckBox(group);
+    // A click toggles the box without taking the cursor from the field.
+    box->setFocusPolicy(Qt::NoFocus);
+    categories_[static_cast<std::size_t>(c - 1)] = box;
+    boxes->addWidget(box, (c - 1) / 2, (c - 1) % 2);
+    connect(box, &QCheckBox::clicked, this, [this, c](bool on) {
+      doc_.SetCategory(c, on);
+      emit edited();
+    });
+  }
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(grid_);
+  layout->addWidget(group);
+  layout->addStretch(1);
+  RefreshLabels();
+}
+
+void CViewDataEntry::RefreshLabels() {
+  const bool international = doc_.International();
+  grid_->SetInternational(international);
+  grid_->RefreshUserNames();
+  for (int c = 1; c <= db::kCategoryCount; ++c) {
+    std::string name = doc_.db().header().CategoryName(c);
+    categories_[static_cast<std::size_t>(c - 1)]->setText(name.empty() ? QString("Category %1").arg(c) : FromEngine(name));
+  }
+}
+
+void CViewDataEntry::ShowRecord() {
+  CFilteredEdit::SuspendVerification(true);
+  for (int f = 0; f < db::kFormFields; ++f) {
+    CFilteredEdit* edit = grid_->edit(f);
+    edit->setText(FromEngine(doc_.FormText(f)));
+    edit->SetHint({});
+  }
+  const std::uint16_t bits = doc_.FormCategories();
+  for (int c = 1; c <= db::kCategoryCount; ++c)
+    categories_[static_cast<std::size_t>(c - 1)]->setChecked((bits >> (c - 1)) & 1u);
+  CFilteredEdit::SuspendVerification(false);
+}
+
+CFilteredEdit* CViewDataEntry::field(int n) const { return grid_->edit(n); }
+
+void CViewDataEntry::FocusField(int field) {
+  if (field < 0 || field >= db::kFormFields) return;
+  CFilteredEdit* edit = grid_->edit(field);
+  edit->setFocus(Qt::TabFocusReason);
+  edit->selectAll();
+}
+
+int CViewDataEntry::FocusedField() const {
+  for (int f = 0; f < db::kFormFields; ++f)
+    if (grid_->edit(f)->hasFocus()) return f;
+  return -1;
+}
+
+void CViewDataEntry::MoveInOrder(int from, bool backward) {
+  FocusField(db::NextEntryField(doc_.EntryOrderOf(), from, backward));
+}
+
+}  // namespace kartello::app

@@ -1,0 +1,190 @@
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <array>
+
+#include "dbwin/DbEngine.h"
+#include "database/Fields.h"
+#include "dbwin/CChFrameDB.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/DbDialogs.h"
+#include "dbwin/FieldGrid.h"
+#include "engine/Cp1252.h"
+#include "platform/Clock.h"
+
+namespace kartello::app {
+
+namespace {
+
+QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
+std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
+
+constexpr int kSearchTextLength = 39;
+
+// Search texts are held as stored: the date as its 8 digits.
+std::string StoredSearchText(int field, const QString& shown, bool international) {
+  std::string text = ToEngine(shown);
+  if (field != db::kDate || text.empty()) return text;
+  std::string stored = db::StoredDate(text, international, Clock().Today());
+  return stored.empty() ? text : stored;
+}
+
+void FillFrom(FieldGrid& grid, bool international, const std::function<std::string(int)>& text) {
+  for (int f = 0; f < db::kFormFields; ++f) {
+    std::string t = text(f);
+    grid.edit(f)->setText(FromEngine(f == db::kDate ? db::DateForDisplay(t, international) : t));
+  }
+}
+
+}  // namespace
+
+void ShowFindOne(CChFrameDB& frame, QPointer<QDialog>& window) {
+  if (window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return;
+  }
+  db::DatabaseDocument& doc = frame.document();
+  auto* dialog = new QDialog(&frame, Qt::Tool);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle("Find One");
+  auto* grid = new FieldGrid(dialog, kSearchTextLength, false);
+  const bool international = doc.International();
+  FillFrom(*grid, international, [&doc](int f) { return db::FindOneText(doc.db().header(), f); });
+  auto* prev = new QPushButton("Prev", dialog);
+  auto* next = new QPushButton("Next", dialog);
+  auto* find = new QPushButton("Find", dialog);
+  auto* cancel = new QPushButton("Cancel", dialog);
+  find->setDefault(true);
+  auto store = [&doc, grid, international] {
+    for (int f = 0; f < db::kFormFields; ++f)
+      db::SetFindOneText(doc.db().header(), f, StoredSearchText(f, grid->edit(f)->text(), international));
+  };
+  auto search = [&frame, &doc, store](db::FindFrom from) {
+    store();
+    db::FindRecord(doc, db::FindRule::kFindOne, from);
+    frame.Refresh(false);
+  };
+  QObject::connect(find, &QPushButton::clicked, dialog, [dialog, search] {
+    search(db::FindFrom::kStart);
+    dialog->close();
+  });
+  QObject::connect(next, &QPushButton::clicked, dialog, [search] { search(db::FindFrom::kNext); });
+  QObject::connect(prev, &QPushButton::clicked, dialog, [search] { search(db::FindFrom::kPrevious); });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+  QObject::connect(dialog, &QObject::destroyed, &frame, [&frame] { emit frame.commandsChanged(); });
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {prev, next, find, cancel}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(grid);
+  layout->addLayout(buttons);
+  window = dialog;
+  dialog->show();
+  emit frame.commandsChanged();
+}
+
+bool RunFindAll(QWidget* parent, db::DatabaseDocument& doc) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Find All");
+  auto* grid = new FieldGrid(&dialog, kSearchTextLength, false);
+  const bool international = doc.International();
+  FillFrom(*grid, international, [&doc](int f) { return doc.db().header().FindAllText(f); });
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->button(QDialogButtonBox::Ok)->setText("Find All");
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(grid);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  for (int f = 0; f < db::kFormFields; ++f)
+    db::SetFindAllText(doc.db().header(), f, StoredSearchText(f, grid->edit(f)->text(), international));
+  db::ApplyFilterKind(doc, 1);
+  return true;
+}
+
+void ShowSearchAll(CChFrameDB& frame, QPointer<QDialog>& window) {
+  if (window) {
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return;
+  }
+  db::DatabaseDocument& doc = frame.document();
+  auto* dialog = new QDialog(&frame, Qt::Tool);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setWindowTitle("Search All Fields");
+  auto* text = new QLineEdit(FromEngine(doc.db().header().SearchAllText()), dialog);
+  text->setMaxLength(62);
+  text->setObjectName("SearchAllText");
+  auto* all = new QPushButton("Search All", dialog);
+  auto* search = new QPushButton("Search", dialog);
+  auto* cancel = new QPushButton("Cancel", dialog);
+  all->setDefault(true);
+  auto store = [&doc, text] { db::SetSearchAllText(doc.db().header(), ToEngine(text->text())); };
+  QObject::connect(all, &QPushButton::clicked, dialog, [&frame, &doc, dialog, store] {
+    store();
+    db::ApplyFilterKind(doc, 2);
+    frame.Refresh(true);
+    dialog->close();
+  });
+  QObject::connect(search, &QPushButton::clicked, dialog, [&frame, &doc, store] {
+    store();
+    db::FindRecord(doc, db::FindRule::kSearchAll, db::FindFrom::kNext);
+    frame.Refresh(false);
+  });
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::close);
+  auto* buttons = new QHBoxLayout;
+  for (QPushButton* b : {all, search, cancel}) buttons->addWidget(b);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(new QLabel("Search all fields for :", dialog));
+  layout->addWidget(text);
+  layout->addLayout(buttons);
+  window = dialog;
+  dialog->show();
+}
+
+bool RunQuery(QWidget* parent, db::DatabaseDocument& doc) {
+  static const char* kOperators[] = {"Starts With",        "Ends With",           "Contains",
+                                     "Does Not Contain",   "Is Greater Than",     "Is Less Than",
+                                     "Length Equals",      "Length does not Equal", "Length is Greater Than",
+                                     "Length is Less Than", "Is Blank",            "Is not Blank"};
+  db::DbHeader& h = doc.db().header();
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Query");
+  auto* fields = new QComboBox(&dialog);
+  for (int f = 0; f < db::kFormFields; ++f) fields->addItem(FromEngine(db::FieldName(f, true, false)));
+  fields->setCurrentIndex(h.QueryField() >= 0 && h.QueryField() < db::kFormFields ? h.QueryField() : db::kLastName);
+  auto* ops = new QComboBox(&dialog);
+  for (const char* op : kOperators) ops->addItem(op);
+  ops->setCurrentIndex(h.QueryOperator() < 12 ? h.QueryOperator() : 0);
+  auto* value = new QLineEdit(FromEngine(h.QueryValue()), &dialog);
+  value->setMaxLength(62);
+  auto blankOps = [ops, value] { value->setEnabled(ops->currentIndex() < 10); };
+  QObject::connect(ops, &QComboBox::currentIndexChanged, &dialog, blankOps);
+  blankOps();
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* row = new QHBoxLayout;
+  row->addWidget(fields);
+  row->addWidget(ops);
+  row->addWidget(value);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(new QLabel("Find Records if:", &dialog));
+  layout->addLayout(row);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  db::SetQuery(h, fields->currentIndex(), ops->currentIndex(), ToEngine(value->text()));
+  db::ApplyFilterKind(doc, 3);
+  return true;
+}
+
+}  // namespace kartello::app

@@ -1,0 +1,125 @@
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "dbwin/DbEngine.h"
+#include "database/Fields.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/DbDialogs.h"
+#include "dbwin/FieldGrid.h"
+#include "engine/Cp1252.h"
+#include "platform/Clock.h"
+
+namespace kartello::app {
+
+namespace {
+
+constexpr int kConventionAt = 56;
+constexpr int kDefaultDataAt = 2016;
+constexpr int kOrderAt = 78;
+constexpr int kFieldDataRole = Qt::UserRole;
+
+QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
+std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
+
+// An entry of the field order list: the field's name, grey when Tab skips it.
+void ShowEntry(QListWidgetItem* item, int entry) {
+  const int field = std::abs(entry) - 1;
+  item->setText(FromEngine(db::FieldName(field, true, false)) + (entry < 0 ? "  (skipped)" : ""));
+  item->setForeground(entry < 0 ? Qt::gray : Qt::black);
+  item->setData(kFieldDataRole, entry);
+}
+
+}  // namespace
+
+bool RunDataEntryOptions(QWidget* parent, db::DatabaseDocument& doc) {
+  db::DbHeader work = doc.db().header();  // the working copy
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Data Entry Options");
+  auto* tabs = new QTabWidget(&dialog);
+
+  auto* defaults = new FieldGrid(&dialog, 63, true);
+  const bool wasInternational = work.International();
+  for (int f = 0; f < db::kFormFields; ++f) {
+    const std::string value = work.DefaultValue(f);
+    defaults->edit(f)->setText(FromEngine(f == db::kDate ? db::DateForDisplay(value, wasInternational) : value));
+  }
+  tabs->addTab(defaults, "  Default Data  ");
+
+  auto* orderPage = new QWidget(&dialog);
+  auto* orderLayout = new QVBoxLayout(orderPage);
+  orderLayout->addWidget(new QLabel("Drag the Fields into the Sequence You Prefer for Entry.", orderPage));
+  orderLayout->addWidget(new QLabel("Double-click a field you Want to Skip.", orderPage));
+  auto* order = new QListWidget(orderPage);
+  order->setDragDropMode(QAbstractItemView::InternalMove);
+  for (int k = 0; k < 20; ++k) ShowEntry(new QListWidgetItem(order), work.I16(kOrderAt + 2 * k));
+  QObject::connect(order, &QListWidget::itemDoubleClicked, &dialog,
+                   [](QListWidgetItem* item) { ShowEntry(item, -item->data(kFieldDataRole).toInt()); });
+  orderLayout->addWidget(order);
+  tabs->addTab(orderPage, "  Field Order  ");
+
+  auto* verifyPage = new QWidget(&dialog);
+  auto* verifyLayout = new QVBoxLayout(verifyPage);
+  auto* domestic = new QRadioButton("Domestic", verifyPage);
+  auto* international = new QRadioButton("International", verifyPage);
+  (wasInternational ? international : domestic)->setChecked(true);
+  verifyLayout->addWidget(domestic);
+  verifyLayout->addWidget(international);
+  verifyLayout->addStretch(1);
+  tabs->addTab(verifyPage, "  Verification  ");
+  // The default date follows the convention chosen on the verification page.
+  bool shownInternational = wasInternational;
+  QObject::connect(tabs, &QTabWidget::currentChanged, &dialog, [&, defaults, international] {
+    const bool now = international->isChecked();
+    defaults->SetInternational(now);
+    if (now == shownInternational) return;
+    CFilteredEdit* date = defaults->edit(db::kDate);
+    const std::string stored = db::StoredDate(ToEngine(date->text()), shownInternational, Clock().Today());
+    date->setText(FromEngine(db::DateForDisplay(stored, now)));
+    shownInternational = now;
+  });
+
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(tabs);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return false;
+
+  const bool nowInternational = international->isChecked();
+  work.SetU8(kConventionAt, nowInternational ? 1 : 0);
+  for (int f = 0; f < db::kFormFields; ++f) {
+    std::string value = ToEngine(defaults->edit(f)->text());
+    if (f == db::kDate) value = db::StoredDate(value, shownInternational, Clock().Today());
+    work.SetText(kDefaultDataAt + 64 * f, 64, value.substr(0, 63));
+  }
+  for (int k = 0; k < 20 && k < order->count(); ++k)
+    work.SetI16(kOrderAt + 2 * k, static_cast<std::int16_t>(order->item(k)->data(kFieldDataRole).toInt()));
+  doc.StoreForm();
+  doc.db().header() = work;
+  doc.ShowRecord();
+  return true;
+}
+
+void RunPreferences(QWidget* parent, db::DatabaseDocument& doc) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Preferences");
+  auto* box = new QCheckBox("Delete the Index file after a database closing", &dialog);
+  box->setChecked(doc.db().header().DeleteIndexAtClose());
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(box);
+  layout->addWidget(buttons);
+  if (dialog.exec() == QDialog::Accepted) doc.db().header().SetDeleteIndexAtClose(box->isChecked());
+}
+
+}  // namespace kartello::app

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QSettings>
+#include <QTest>
+
+#include "dbwin/DbEngine.h"
+#include "CommandIds.h"
+#include "KartelloApp.h"
+#include "MainWindow.h"
+#include "dbwin/CChFrameDB.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/CViewBrowser.h"
+#include "dbwin/CViewDataEntry.h"
+#include "platform/testing/RecordingMessages.h"
+#include "platform/testing/TempFolder.h"
+#include "printing/testing/SampleStocks.h"
+
+namespace kartello::app {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = new QApplication(argc, argv);
+  return *app;
+}
+
+class DatabaseWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
+  }
+  void TearDown() override { unsetenv("KARTELLO_DATA_DIR"); }
+  std::string MakeClients() {
+    const std::string path = data.File("Clients.dbl");
+    db::Database d;
+    EXPECT_EQ(d.Create(path), 0);
+    for (const char* name : {"Cole", "Adams", "Baker"}) {
+      d.file().edit.MakeBlank();
+      d.file().edit.SetField(db::kLastName, name);
+      d.file().edit.SetField(db::kCity, name == std::string("Adams") ? "Reno" : "Austin");
+      d.file().edit.SetFlags(0);
+      d.file().currentOffset = -1;
+      EXPECT_EQ(d.file().AddCurrent(false, true), 0);
+    }
+    EXPECT_EQ(d.Close(), 0);
+    return path;
+  }
+  // Shows a window with the keyboard in it.
+  void Activate(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+  }
+  testing::TempFolder data, settingsDir;
+  testing::RecordingMessages messages;
+};
+
+TEST_F(DatabaseWindowTest, TypedFieldsAreCheckedTabFollowsTheEntryOrderAndEnterStores) {
+  const std::string path = data.File("New.dbl");
+  CChFrameDB* w = CChFrameDB::CreateAt(path);
+  ASSERT_NE(w, nullptr);
+  Activate(w);
+  CViewDataEntry* form = w->form();
+  EXPECT_EQ(form->FocusedField(), db::kFirstName);  // the first field of the entry order
+  QTest::keyClicks(form->field(db::kFirstName), "Ann");
+  QTest::keyClick(form->field(db::kFirstName), Qt::Key_Tab);
+  EXPECT_EQ(form->FocusedField(), db::kLastName);
+  QTest::keyClicks(form->field(db::kLastName), "Smith");
+  form->FocusField(db::kState);
+  QTest::keyClicks(form->field(db::kState), "c1a");
+  EXPECT_EQ(form->field(db::kState)->text(), "CA");
+  QTest::keyClick(form->field(db::kState), Qt::Key_Tab);
+  EXPECT_EQ(form->FocusedField(), db::kZipCode);
+  QTest::keyClicks(form->field(db::kZipCode), "1234567");
+  QTest::keyClick(form->field(db::kZipCode), Qt::Key_Tab);
+  QTest::qWait(20);
+  ASSERT_EQ(messages.Texts(), (std::vector<std::string>{"Zip-code must be 5, 9 or 11 digits.   "}));
+  EXPECT_EQ(form->FocusedField(), db::kZipCode);  // put back into the field
+  form->field(db::kZipCode)->selectAll();
+  QTest::keyClicks(form->field(db::kZipCode), "123456789");
+  EXPECT_EQ(form->field(db::kZipCode)->text(), "12345-6789");
+  EXPECT_EQ(w->document().counts().database, 1);
+  QTest::keyClick(form->field(db::kZipCode), Qt::Key_Return);
+  EXPECT_FALSE(w->document().FormChanged());
+  w->close();
+  QApplication::processEvents();
+
+  db::DatabaseDocument doc;
+  ASSERT_EQ(doc.Open(path), 0);
+  EXPECT_EQ(doc.FormText(db::kLastName), "Smith");
+  EXPECT_EQ(doc.FormText(db::kState), "CA");
+  EXPECT_EQ(doc.FormText(db::kZipCode), "12345-6789");
+  EXPECT_EQ(doc.db().Form().FieldText(db::kDeliveryPoint), "99");
+}
+
+TEST_F(DatabaseWindowTest, KeysInTheFormMoveThroughTheViewAndTheListFollows) {
+  CChFrameDB* w = CChFrameDB::OpenFile(MakeClients());
+  ASSERT_NE(w, nullptr);
+  Activate(w);
+  QLineEdit* name = w->form()->field(db::kLastName);
+  w->form()->FocusField(db::kLastName);
+  QTest::keyClick(name, Qt::Key_End);  // the view is sorted by last name
+  EXPECT_EQ(name->text(), QString("Cole"));
+  EXPECT_EQ(w->browser()->list()->currentIndex().row(), 2);
+  EXPECT_EQ(w->form()->FocusedField(), db::kLastName);
+  QTest::keyClick(name, Qt::Key_Home);
+  EXPECT_EQ(name->text(), QString("Adams"));
+  QTest::keyClick(name, Qt::Key_Down);
+  EXPECT_EQ(name->text(), QString("Baker"));
+  EXPECT_EQ(w->browser()->findChildren<QLabel*>().front()->text(), QString("2"));
+  // An edit then a move stores the edit.
+  w->form()->FocusField(db::kCity);
+  QTest::keyClicks(w->form()->field(db::kCity), "Waco");
+  QTest::keyClick(w->form()->field(db::kCity), Qt::Key_PageDown);
+  EXPECT_EQ(name->text(), QString("Cole"));
+  w->SortBy(2 + db::kCity);  // Austin Cole, Reno Adams, Waco Baker
+  EXPECT_EQ(w->SortBoxIndex(), 2 + db::kCity);
+  EXPECT_EQ(w->browser()->model()->data(w->browser()->model()->index(2), Qt::DisplayRole).toString(), QString("Baker"));
+  w->QuickFind("r");
+  EXPECT_EQ(name->text(), QString("Adams"));
+  w->close();
+}
+
+TEST_F(DatabaseWindowTest, TheMainWindowOpensDatabasesInTheirWindowsAndRoutesItsCommands) {
+  const std::string path = MakeClients();
+  auto app = std::make_unique<KartelloApp>(QStringList{"kartello"});
+  ASSERT_TRUE(app->Start());
+  MainWindow* main = app->mainWindow();
+  EXPECT_FALSE(main->command(db::dbcmd::kNextRecord)->isEnabled());
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));  // brought forward, not opened twice
+  ASSERT_EQ(app->OpenDocumentCount(), 1);
+  CChFrameDB* frame = app->ActiveDatabaseWindow();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(db::OpenDatabases::Instance().active(), &frame->document());
+  main->UpdateCommands();
+  EXPECT_TRUE(main->command(db::dbcmd::kNextRecord)->isEnabled());
+  EXPECT_FALSE(main->command(db::dbcmd::kPreviousRecord)->isEnabled());
+  EXPECT_TRUE(main->command(db::dbcmd::kShowAllRecords)->isChecked());
+  main->command(db::dbcmd::kLastRecord)->trigger();
+  EXPECT_EQ(frame->document().counts().current, 3);
+  auto* sort = main->findChild<QComboBox*>("SortBox");
+  auto* find = main->findChild<QComboBox*>("FindBox");
+  EXPECT_TRUE(sort->isEnabled());
+  EXPECT_EQ(sort->count(), 22);
+  EXPECT_EQ(find->currentText(), "Show All Records");
+  sort->activated(2 + db::kCity);
+  EXPECT_EQ(sort->currentIndex(), 2 + db::kCity);
+  // With ten documents open no other database can be made or opened.
+  for (int i = 0; i < 9; ++i) ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  EXPECT_FALSE(main->command(cmd::kNewDatabase)->isEnabled());
+  EXPECT_FALSE(main->command(cmd::kOpenDatabase)->isEnabled());
+  app->CloseAll();
+  QApplication::processEvents();
+  EXPECT_EQ(db::OpenDatabases::Instance().active(), nullptr);
+  EXPECT_EQ(db::OpenDatabases::Instance().all().size(), 0u);
+}
+
+}  // namespace
+}  // namespace kartello::app
