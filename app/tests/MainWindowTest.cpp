@@ -271,7 +271,8 @@ TEST_F(MainWindowTest, TheAboutBoxLinkSaysWhyItCouldNotOpen) {
   const std::string path = std::getenv("PATH");
   setenv("PATH", data.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", data.path().c_str(), 1);
-  emit about->link()->linkActivated(kWebAddress);
+  QLabel* link = about->link();
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, link->height() / 2));
   setenv("PATH", path.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(messages.beeps, std::vector<BeepKind>{BeepKind::Warning});
