@@ -31,6 +31,7 @@
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
 #include "SplashWindow.h"
+#include "dbwin/DbEngine.h"
 #include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
@@ -287,6 +288,7 @@ TEST(ContextHelp, IdsMapToTopicsOfTheShippedManualAndTheRestToItsContents) {
   EXPECT_EQ(HelpTopic(cmd::kNewLabel), "new-label");
   EXPECT_EQ(HelpTopic(cmd::kToolFirst), "pointer");
   EXPECT_EQ(HelpTopic(kLabelTemplate.resourceId), "labels");
+  EXPECT_EQ(HelpTopic(db::dbcmd::kFindOne), "database");
   EXPECT_EQ(HelpTopic(cmd::kBuildInformation), "");  // a pair whose topic is the contents
   EXPECT_EQ(HelpTopic(12345), "");                    // no pair
   EXPECT_TRUE(HelpAddress(cmd::kCloseAll).endsWith("/help/index.html#close-all"));
