@@ -12,6 +12,7 @@
 #include "DocTemplates.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
+#include "dbwin/DbEngine.h"
 #include "launcher/WebLauncher.h"
 #include "platform/Messages.h"
 #include "platform/Paths.h"
@@ -35,6 +36,13 @@ const std::vector<HelpPair>& HelpPairs() {
     const char* tools[] = {"pointer", "drawing", "drawing", "hand", "drawing", "drawing",
                            "drawing", "drawing", "drawing", "rotate", "zoom", "drawing"};
     for (int id = cmd::kToolFirst; id <= cmd::kToolLast; ++id) p.push_back({id, tools[id - cmd::kToolFirst]});
+    // The database window's commands.
+    using namespace db::dbcmd;
+    for (int id : {kUpdateRecord, kAddAsNewRecord, kNewRecord, kDeleteRecord, kDuplicateRecord, kClearAllFields,
+                   kDeleteAllDuplicates, kFindOne, kFindAll, kSearchAllFields, kQuery, kShowAllRecords,
+                   kDataEntryOptions, kFirstRecord, kPreviousRecord, kNextRecord, kLastRecord, kAddNewRecord,
+                   kDeleteCurrentRecord})
+      p.push_back({id, "database"});
     return p;
   }();
   return pairs;

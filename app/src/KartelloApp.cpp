@@ -313,12 +313,14 @@ bool KartelloApp::OpenDatabaseFile(const QString& path) {
     auto* frame = qobject_cast<CChFrameDB*>(w->widget());
     if (frame && QString::fromStdString(frame->document().path()) == absolute) {
       window_->documentArea()->setActiveSubWindow(w);
+      AddRecentFile(path);
       return true;
     }
   }
   CChFrameDB* frame = CChFrameDB::OpenFile(absolute.toStdString());
   if (!frame) return false;
   AddDocumentWindow(frame);
+  AddRecentFile(path);
   return true;
 }
 

@@ -141,6 +141,7 @@ TEST_F(DatabaseWindowTest, TheMainWindowOpensDatabasesInTheirWindowsAndRoutesIts
   ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
   ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));  // brought forward, not opened twice
   ASSERT_EQ(app->OpenDocumentCount(), 1);
+  EXPECT_EQ(app->recentFiles(), QStringList{QString::fromStdString(path)});  // it opened
   CChFrameDB* frame = app->ActiveDatabaseWindow();
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(db::OpenDatabases::Instance().active(), &frame->document());

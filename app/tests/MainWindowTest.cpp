@@ -31,6 +31,7 @@
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
 #include "SplashWindow.h"
+#include "dbwin/DbEngine.h"
 #include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
@@ -271,7 +272,8 @@ TEST_F(MainWindowTest, TheAboutBoxLinkSaysWhyItCouldNotOpen) {
   const std::string path = std::getenv("PATH");
   setenv("PATH", data.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", data.path().c_str(), 1);
-  emit about->link()->linkActivated(kWebAddress);
+  QLabel* link = about->link();
+  QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(10, link->height() / 2));
   setenv("PATH", path.c_str(), 1);
   unsetenv("XDG_CONFIG_HOME");
   EXPECT_EQ(messages.beeps, std::vector<BeepKind>{BeepKind::Warning});
@@ -286,6 +288,7 @@ TEST(ContextHelp, IdsMapToTopicsOfTheShippedManualAndTheRestToItsContents) {
   EXPECT_EQ(HelpTopic(cmd::kNewLabel), "new-label");
   EXPECT_EQ(HelpTopic(cmd::kToolFirst), "pointer");
   EXPECT_EQ(HelpTopic(kLabelTemplate.resourceId), "labels");
+  EXPECT_EQ(HelpTopic(db::dbcmd::kFindOne), "database");
   EXPECT_EQ(HelpTopic(cmd::kBuildInformation), "");  // a pair whose topic is the contents
   EXPECT_EQ(HelpTopic(12345), "");                    // no pair
   EXPECT_TRUE(HelpAddress(cmd::kCloseAll).endsWith("/help/index.html#close-all"));
