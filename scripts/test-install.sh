@@ -32,9 +32,14 @@ rm -rf "$KARTELLO_DATA_DIR"
 # OK the preselected stock. The catalogue it shows is copied from the shipped one.
 export prefix
 xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-  "$prefix/bin/kartello" & pid=$!
-  sleep 4; xdotool mousemove 200 150 key Escape; sleep 1; xdotool click 1; sleep 0.5
-  xdotool key ctrl+shift+n; sleep 3; xdotool key Return; sleep 2
+  # A real window on the X server, whatever platform the other tests use.
+  QT_QPA_PLATFORM=xcb "$prefix/bin/kartello" & pid=$!
+  # Wait for the window rather than a fixed time: a loaded machine starts slowly.
+  for i in $(seq 120); do xdotool search --onlyvisible --name Kartello >/dev/null 2>&1 && break; sleep 0.5; done
+  sleep 1; xdotool mousemove 200 150 key Escape; sleep 1; xdotool click 1; sleep 0.5
+  xdotool key ctrl+shift+n
+  for i in $(seq 120); do [ -f "$KARTELLO_DATA_DIR/ZovLabels.dat" ] && break; sleep 0.5; done
+  sleep 1; xdotool key Return; sleep 2
   alive=no; kill -0 $pid 2>/dev/null && alive=yes
   kill $pid; wait $pid 2>/dev/null
   [ $alive = yes ]' || fail "the installed kartello did not keep running"
