@@ -229,6 +229,20 @@ int main(int argc, char** argv) {
   t = std::chrono::steady_clock::now();
   db.Close();
   std::printf("%-34s %9.1f ms\n", "close (packs the deleted slots)", Ms(t));
+  // With the index kept at close, each of its pages is written once, and the
+  // next open reads each once while checking it against the records.
+  if (db.Open(path) != 0) return 1;
+  db.header().SetI16(3936, 0);
+  t = std::chrono::steady_clock::now();
+  db.Close();
+  std::printf("%-34s %9.1f ms  index pages written %lld\n", "close keeping the index", Ms(t),
+              db.file().index.pageWrites());
+  t = std::chrono::steady_clock::now();
+  if (db.Open(path) != 0) return 1;
+  std::printf("%-34s %9.1f ms  index pages read %lld  view %d%s\n", "reopen reusing the index", Ms(t),
+              db.file().index.pageReads(), db.ViewCount(), db.viewState() == 3 ? "" : " (rebuilt)");
+  db.header().SetI16(3936, 1);
+  db.Close();
 
   const double sqlite = SqliteReference(records, dir, keep);
   std::printf("reopen + sorted view + bulk-mail order: %.1f ms\n", ours);
