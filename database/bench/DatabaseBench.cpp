@@ -122,7 +122,7 @@ std::string Csv(const std::string& s) {
 }
 
 // SQLite's time for import, the two indexes and the two ordered selects.
-double SqliteReference(const std::vector<DbRecord>& records, const std::string& dir) {
+double SqliteReference(const std::vector<DbRecord>& records, const std::string& dir, bool keep) {
   if (std::system("command -v sqlite3 > /dev/null 2>&1") != 0) {
     std::printf("sqlite3: not installed, no reference figures\n");
     return 0;
@@ -151,6 +151,7 @@ double SqliteReference(const std::vector<DbRecord>& records, const std::string& 
   run("ordered select by name", "SELECT * FROM people ORDER BY LastName, FirstName;\n");
   run("index ZipCode", "CREATE INDEX byZip ON people(ZipCode);\n");
   run("ordered select by ZIP", "SELECT * FROM people ORDER BY ZipCode, State;\n");
+  if (keep) return total;
   std::remove(csv.c_str());
   std::remove(dbPath.c_str());
   std::remove((dir + "/step.sql").c_str());
@@ -160,10 +161,12 @@ double SqliteReference(const std::vector<DbRecord>& records, const std::string& 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A second argument keeps the files (Bench.dbl, people.sqlite) in that folder.
   const int count = argc > 1 ? std::atoi(argv[1]) : 32000;
+  const bool keep = argc > 2;
   SilentMessages messages;
   kartello::SetMessageService(&messages);
-  std::string dir = kartello::Paths().TempFolder() + "/kartello-bench-" + std::to_string(getpid());
+  std::string dir = keep ? std::string(argv[2]) : kartello::Paths().TempFolder() + "/kartello-bench-" + std::to_string(getpid());
   if (std::system(("mkdir -p '" + dir + "'").c_str()) != 0) return 1;
   const std::string path = dir + "/Bench.dbl";
   std::vector<DbRecord> records = Addresses(count);
@@ -226,11 +229,26 @@ int main(int argc, char** argv) {
   t = std::chrono::steady_clock::now();
   db.Close();
   std::printf("%-34s %9.1f ms\n", "close (packs the deleted slots)", Ms(t));
+  // With the index kept at close, each of its pages is written once, and the
+  // next open reads each once while checking it against the records.
+  if (db.Open(path) != 0) return 1;
+  db.header().SetI16(3936, 0);
+  t = std::chrono::steady_clock::now();
+  db.Close();
+  std::printf("%-34s %9.1f ms  index pages written %lld\n", "close keeping the index", Ms(t),
+              db.file().index.pageWrites());
+  t = std::chrono::steady_clock::now();
+  if (db.Open(path) != 0) return 1;
+  std::printf("%-34s %9.1f ms  index pages read %lld  view %d%s\n", "reopen reusing the index", Ms(t),
+              db.file().index.pageReads(), db.ViewCount(), db.viewState() == 3 ? "" : " (rebuilt)");
+  db.header().SetI16(3936, 1);
+  db.Close();
 
-  const double sqlite = SqliteReference(records, dir);
+  const double sqlite = SqliteReference(records, dir, keep);
   std::printf("reopen + sorted view + bulk-mail order: %.1f ms\n", ours);
   if (sqlite > 0)
     std::printf("ratio to sqlite3 import + indexes + ordered selects (%.1f ms): %.2f\n", sqlite, ours / sqlite);
+  if (keep) return 0;
   std::remove(path.c_str());
   std::system(("rm -rf '" + dir + "'").c_str());
   return 0;

@@ -28,9 +28,9 @@ int Database::Create(const std::string& path) {
   return 0;
 }
 
-int Database::Open(const std::string& path, bool readOnly) {
+int Database::Open(const std::string& path, bool readOnly, const std::function<void(DbHeader&)>& adjustView) {
   if (opened_) Close();
-  int result = OpenSequence(path, readOnly);
+  int result = OpenSequence(path, readOnly, adjustView);
   if (result != 0) {
     // Never finished opening: nothing is written to the database.
     file_.CloseUnchanged();
@@ -39,7 +39,7 @@ int Database::Open(const std::string& path, bool readOnly) {
   return result;
 }
 
-int Database::OpenSequence(const std::string& path, bool readOnly) {
+int Database::OpenSequence(const std::string& path, bool readOnly, const std::function<void(DbHeader&)>& adjustView) {
   formChanged_ = false;
   entryPos_ = -1;
   undo_ = UndoRecord{};
@@ -101,6 +101,7 @@ int Database::OpenSequence(const std::string& path, bool readOnly) {
     return -1;
   }
   bool reused = attached == 1;
+  if (readOnly && adjustView) adjustView(h);
   file_.index.SetDescending(h.Descending());
   if (reused) {
     long long entries = 0;

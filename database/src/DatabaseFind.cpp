@@ -88,7 +88,7 @@ int FindRecord(DatabaseDocument& doc, FindRule rule, FindFrom from) {
   if (from == FindFrom::kStart) {
     r = f.index.First();
   } else {
-    r = f.index.Locate(f.KeyOf(f.saved), static_cast<std::int32_t>(f.currentOffset)) == CDBIndex::kOk ? 1 : 0;
+    r = f.index.Locate(f.KeyAt(f.saved, f.currentOffset), static_cast<std::int32_t>(f.currentOffset)) == CDBIndex::kOk ? 1 : 0;
     position = current;
     if (r == 1) {
       r = from == FindFrom::kNext ? f.index.Next() : f.index.Previous();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,10 @@ class Database {
   int Create(const std::string& path);
   // readOnly: nothing is written to the database or its index (the view is
   // built in a temporary index, blank records are kept, damage refuses).
-  int Open(const std::string& path, bool readOnly = false);
+  // adjustView, when given, changes the view settings of a read-only open
+  // in memory before its view is built (so that it is built once).
+  int Open(const std::string& path, bool readOnly = false,
+           const std::function<void(DbHeader&)>& adjustView = {});
   int Close();
   bool IsOpen() const { return opened_; }
   int viewState() const { return viewState_; }
@@ -102,7 +106,7 @@ class Database {
   std::string MergeValue(int field) const;
 
  private:
-  int OpenSequence(const std::string& path, bool readOnly);
+  int OpenSequence(const std::string& path, bool readOnly, const std::function<void(DbHeader&)>& adjustView);
   struct BulkEntry {
     std::int32_t offset;
     std::string key;  // the plain bulk-mail key, without its class

@@ -17,7 +17,8 @@ struct RecoveryReport {
 // Rebuilds the record area of an open record file from every record start
 // (0xFC) it finds, writing salvaged records back from the first record on
 // and cutting the file after them. Shows the report when showReport.
-// Returns 0, or -1 after a write failure ("I/O Erorr").
+// Returns 0, -1 after a write failure ("I/O Erorr"), or -2 when the user
+// cancelled the search, which writes nothing.
 int RecoverRecords(FileHandle file, int slotHint, RecoveryReport& report, bool showReport);
 
 // The report text: the title, " Ok.", and the repaired and lost counts.

@@ -15,9 +15,19 @@
 namespace kartello::batch {
 namespace {
 
-// A field as one cell of a tab-separated row.
-std::string Cell(std::string_view text) {
-  std::string out;
+// Appends a field as one cell of a tab-separated row.
+void AppendCell(std::string& out, std::string_view text) {
+  // Plain ASCII without control characters is most fields: copied as it is.
+  bool plain = true;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '\t' || c == '\n' || c == '\r' || c == '\\' || c == '\0') {
+      plain = false;
+      break;
+    }
+  if (plain) {
+    out.append(text);
+    return;
+  }
   for (char c : cp1252::ToUtf8(text)) {
     switch (c) {
       case '\t': out += "\\t"; break;
@@ -28,10 +38,13 @@ std::string Cell(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 bool ParseSort(const std::string& list, std::vector<int>& fields) {
+  if (list == "none") {
+    fields = {-1, -1, -1};  // file order
+    return true;
+  }
   std::size_t start = 0;
   while (start <= list.size()) {
     std::size_t comma = list.find(',', start);
@@ -53,7 +66,7 @@ int RunRecords(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--sort" && i + 1 < args.size()) {
       if (!sort.empty() || !ParseSort(args[++i], sort))
-        return Fail("records", kExitUsage, "--sort takes one to three field names or numbers, separated by commas");
+        return Fail("records", kExitUsage, "--sort takes one to three field names or numbers, separated by commas, or none");
     } else if (a == "--category" && i + 1 < args.size()) {
       char* end = nullptr;
       long n = std::strtol(args[++i].c_str(), &end, 10);
@@ -66,7 +79,7 @@ int RunRecords(const std::vector<std::string>& args) {
       return Fail("records", kExitUsage, "unexpected argument '" + a + "'");
     }
   }
-  if (path.empty()) return Fail("records", kExitUsage, "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]] [--category N]...");
+  if (path.empty()) return Fail("records", kExitUsage, "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]|none] [--category N]...");
 
   {
     db::DbHeader::Bytes raw{};
@@ -81,12 +94,8 @@ int RunRecords(const std::vector<std::string>& args) {
   }
   CollectedMessages quiet(0);  // a read-only look answers every question No
   db::Database database;
-  if (database.Open(path, /*readOnly=*/true) != 0) {
-    std::string why = quiet.text().empty() ? "cannot be opened" : quiet.text();
-    return Fail("records", kExitBadInput, path + ": " + why);
-  }
-  db::DbHeader& h = database.header();
-  if (!sort.empty() || !categories.empty()) {
+  // The view asked for is the first one built (the file is only read).
+  auto chooseView = [&](db::DbHeader& h) {
     if (!sort.empty()) {
       for (int n = 0; n < 3; ++n) h.SetSortField(n, n < static_cast<int>(sort.size()) ? sort[static_cast<std::size_t>(n)] : -1);
       h.SetBulkMailMode(0);
@@ -96,7 +105,10 @@ int RunRecords(const std::vector<std::string>& args) {
       for (int c = 1; c <= db::kCategoryCount; ++c) h.SetCategoryChosen(c, false);
       for (int c : categories) h.SetCategoryChosen(c, true);
     }
-    database.RebuildView(false);
+  };
+  if (database.Open(path, /*readOnly=*/true, chooseView) != 0) {
+    std::string why = quiet.text().empty() ? "cannot be opened" : quiet.text();
+    return Fail("records", kExitBadInput, path + ": " + why);
   }
   if (database.file().damage != 0) {
     database.Close();
@@ -104,18 +116,22 @@ int RunRecords(const std::vector<std::string>& args) {
   }
   db::CDBFile& f = database.file();
   db::DbRecord record;
+  std::string rows;
   for (int r = f.index.First(); r == 1; r = f.index.Next()) {
     f.ReadRecord(f.index.CurrentRecord(), record, /*quiet=*/true);
     if (f.damage) break;
-    std::string line;
     for (int field = 0; field < db::kTextFieldCount; ++field) {
-      line += Cell(record.Field(field));
-      line += '\t';
+      AppendCell(rows, record.Field(field));
+      rows += '\t';
     }
-    for (int c = 0; c < db::kCategoryCount; ++c) line += (record.Categories() >> c) & 1 ? '1' : '0';
-    line += '\n';
-    if (std::fputs(line.c_str(), stdout) < 0) break;
+    for (int c = 0; c < db::kCategoryCount; ++c) rows += (record.Categories() >> c) & 1 ? '1' : '0';
+    rows += '\n';
+    if (rows.size() >= 64 * 1024) {
+      if (std::fwrite(rows.data(), 1, rows.size(), stdout) != rows.size()) break;
+      rows.clear();
+    }
   }
+  std::fwrite(rows.data(), 1, rows.size(), stdout);
   const bool damaged = f.damage != 0;
   database.Close();
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return Fail("records", kExitCannotWrite, "cannot write the output");
@@ -125,13 +141,14 @@ int RunRecords(const std::vector<std::string>& args) {
 
 const bool registered = RegisterCommand(
     {"records", "list the records of an address database",
-     "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]] [--category N]...\n\n"
+     "usage: kartello-batch records FILE.dbl [--sort FIELD[,FIELD[,FIELD]]|none] [--category N]...\n\n"
      "Prints the records of the database's view in view order, one a line:\n"
      "fields 0 to 20 in field-number order, then the 14 category flags as 0/1,\n"
      "separated by tabs (tab, newline, carriage return and backslash inside a\n"
      "field are written as \\t, \\n, \\r and \\\\). FIELD is a field name such as\n"
-     "LastName or its number; --category shows the records of that category\n"
-     "(repeatable). The database and its index are only read.\n",
+     "LastName or its number; --sort none lists them in file order; --category\n"
+     "shows the records of that category (repeatable). The database and its\n"
+     "index are only read.\n",
      RunRecords});
 
 }  // namespace
