@@ -15,6 +15,10 @@ namespace kartello::text {
 class DocumentText;
 }
 
+namespace kartello::barcodeframes {
+class BarcodeContent;
+}
+
 namespace kartello::app {
 
 // The child window of one label document: the label view with its rulers,
@@ -27,6 +31,8 @@ class LabelDocWindow : public QWidget {
   ~LabelDocWindow() override;
   CLabelsDoc& document() { return *doc_; }
   text::DocumentText& text() { return *text_; }
+  // The content of barcode, counter, QuickAddress and database-field frames.
+  barcodeframes::BarcodeContent& barcodes() { return *barcodes_; }
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
@@ -44,6 +50,7 @@ class LabelDocWindow : public QWidget {
  private:
   std::unique_ptr<CLabelsDoc> doc_;
   std::unique_ptr<text::DocumentText> text_;
+  std::unique_ptr<barcodeframes::BarcodeContent> barcodes_;
   labelview::LabelViewPanel* panel_;
   bool stateApplied_ = false;
 };
