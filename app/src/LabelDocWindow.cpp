@@ -34,6 +34,7 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   text_->fieldName = [](int field) { return db::FieldName(field, false, false); };
   barcodes_->fontFace = [this](int id) { return text_->fonts().Resolve(id).face; };
   panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
+  panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
   setFocusProxy(panel_->view());
 }
 

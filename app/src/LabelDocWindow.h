@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "BarcodeCommands.h"
 #include "labeldoc/CLabelsDoc.h"
 
 namespace kartello::labelview {
@@ -33,6 +34,8 @@ class LabelDocWindow : public QWidget {
   text::DocumentText& text() { return *text_; }
   // The content of barcode, counter, QuickAddress and database-field frames.
   barcodeframes::BarcodeContent& barcodes() { return *barcodes_; }
+  // What the Barcode, Counter and QuickAddress tools give new frames.
+  BarcodeToolSpecs& barcodeToolSpecs() { return barcodeToolSpecs_; }
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
@@ -51,6 +54,7 @@ class LabelDocWindow : public QWidget {
   std::unique_ptr<CLabelsDoc> doc_;
   std::unique_ptr<text::DocumentText> text_;
   std::unique_ptr<barcodeframes::BarcodeContent> barcodes_;
+  BarcodeToolSpecs barcodeToolSpecs_;
   labelview::LabelViewPanel* panel_;
   bool stateApplied_ = false;
 };
