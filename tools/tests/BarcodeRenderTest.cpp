@@ -61,8 +61,9 @@ TEST(BarcodeRender, AllFourKindsAreDrawn) {
   ASSERT_EQ(std::system((batch + " --zoom 200 -o \"" + png + "\" > /dev/null").c_str()), 0);
   ASSERT_EQ(std::system((batch + " -o \"" + pdf + "\" > /dev/null").c_str()), 0);
 
-  if (std::system("command -v zbarimg > /dev/null 2>&1") == 0)
+  if (std::system("command -v zbarimg > /dev/null 2>&1") == 0) {
     EXPECT_EQ(ReadCommand("zbarimg -q \"" + png + "\" 2>/dev/null"), "CODE-128:Kartello 15\n");
+  }
   const std::string text = ReadCommand("pdftotext \"" + pdf + "\" - 2>/dev/null");
   for (const char* word : {"[Counter]", "[LastName]", "[Salutation] [FirstName] [LastName]",
                            "[Company]", "[City] [State] [ZipCode]"})
