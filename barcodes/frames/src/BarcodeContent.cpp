@@ -109,12 +109,12 @@ void BarcodeContent::Draw(const FrameObject& f, draw::DrawContext& dc, const ren
     dc.Restore();
     return;
   }
-  std::string data = DataString(f);
-  if (f.kind() == kCounterFrame) {
-    // Drawing a label is what moves a counter on while a job prints: the
-    // count is the frame's own stored state, changed only here.
-    data = const_cast<CounterFrame&>(static_cast<const CounterFrame&>(f)).BuildText(merge.Merged(f));
-  }
+  // Drawing a label is what moves a counter on while a job prints: the
+  // count is the frame's own stored state, changed only here.
+  const std::string data =
+      f.kind() == kCounterFrame
+          ? const_cast<CounterFrame&>(static_cast<const CounterFrame&>(f)).BuildText(merge.Merged(f))
+          : DataString(f);
   if (f.asBarcode) {
     BarcodeSpec spec = WorkingSpec(f, data);
     spec.originX = at.x;
