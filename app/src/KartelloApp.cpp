@@ -28,6 +28,7 @@
 #include "SplashWindow.h"
 #include "database/Fields.h"
 #include "database/ReturnAddress.h"
+#include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
@@ -55,7 +56,10 @@ bool DrawFirstPagePreview(CLabelsDoc& doc, int* width, int* height, std::vector<
   if (image.image().isNull()) return false;
   text::DocumentText text(doc);
   text.fieldName = [](int field) { return db::FieldName(field, false, false); };
-  labelview::DrawPageFrames(doc, image, draw::Scale{1, 1}, doc.colors(), text.Drawer());
+  barcodeframes::BarcodeContent barcodes;
+  barcodes.fontFace = [&text](int id) { return text.fonts().Resolve(id).face; };
+  labelview::DrawPageFrames(doc, image, draw::Scale{1, 1}, doc.colors(),
+                            barcodeframes::CombinedDrawer(text.Drawer(), barcodes));
   const QImage pixels = image.image().convertToFormat(QImage::Format_RGB888);
   const std::size_t row = static_cast<std::size_t>(*width) * 3;
   rgb->resize(row * static_cast<std::size_t>(*height));

@@ -9,6 +9,7 @@
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
 #include "database/Fields.h"
+#include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
 #include "labelview/ShapeSampler.h"
 #include "labelview/ZovDocPref.h"
@@ -16,7 +17,10 @@
 namespace kartello::app {
 
 LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& title, QWidget* parent)
-    : QWidget(parent), doc_(std::move(doc)), text_(std::make_unique<text::DocumentText>(*doc_)) {
+    : QWidget(parent),
+      doc_(std::move(doc)),
+      text_(std::make_unique<text::DocumentText>(*doc_)),
+      barcodes_(std::make_unique<barcodeframes::BarcodeContent>()) {
   setWindowTitle(title);
   setAttribute(Qt::WA_DeleteOnClose);
   // A page of sample shapes, for looking at the drawing (KARTELLO_SHAPE_SAMPLER=1).
@@ -28,7 +32,9 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(panel_);
   text_->fieldName = [](int field) { return db::FieldName(field, false, false); };
-  panel_->view()->SetContentDrawer(text_->Drawer());
+  barcodes_->fontFace = [this](int id) { return text_->fonts().Resolve(id).face; };
+  panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
+  panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
   setFocusProxy(panel_->view());
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "BarcodeCommands.h"
 #include "labeldoc/CLabelsDoc.h"
 
 namespace kartello::labelview {
@@ -13,6 +14,10 @@ class CLabelsView;
 
 namespace kartello::text {
 class DocumentText;
+}
+
+namespace kartello::barcodeframes {
+class BarcodeContent;
 }
 
 namespace kartello::app {
@@ -27,6 +32,10 @@ class LabelDocWindow : public QWidget {
   ~LabelDocWindow() override;
   CLabelsDoc& document() { return *doc_; }
   text::DocumentText& text() { return *text_; }
+  // The content of barcode, counter, QuickAddress and database-field frames.
+  barcodeframes::BarcodeContent& barcodes() { return *barcodes_; }
+  // What the Barcode, Counter and QuickAddress tools give new frames.
+  BarcodeToolSpecs& barcodeToolSpecs() { return barcodeToolSpecs_; }
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
@@ -44,6 +53,8 @@ class LabelDocWindow : public QWidget {
  private:
   std::unique_ptr<CLabelsDoc> doc_;
   std::unique_ptr<text::DocumentText> text_;
+  std::unique_ptr<barcodeframes::BarcodeContent> barcodes_;
+  BarcodeToolSpecs barcodeToolSpecs_;
   labelview::LabelViewPanel* panel_;
   bool stateApplied_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include "BarcodeCommands.h"
 #include "CLabelsView.h"
 #include "ClipboardWindow.h"
 #include "ContextHelp.h"
@@ -32,7 +33,10 @@
 namespace kartello::app {
 
 MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
-    : QMainWindow(parent), app_(app), documentArea_(new QMdiArea(this)) {
+    : QMainWindow(parent),
+      app_(app),
+      documentArea_(new QMdiArea(this)),
+      barcodeCommands_(new BarcodeCommands(app, this)) {
   setWindowTitle("Kartello");
   setCentralWidget(documentArea_);
   documentArea_->setViewMode(QMdiArea::SubWindowView);
@@ -127,6 +131,9 @@ void MainWindow::BuildMenus() {
   QAction* clip = AddCommand(view, cmd::kShowClipboard, "Show Clipboard");
   clip->setCheckable(true);
   connect(clip, &QAction::triggered, &app_, &KartelloApp::ToggleClipboard);
+
+  QMenu* object = menuBar()->addMenu("&Object");
+  barcodeCommands_->Build(object, [this](QMenu* menu, int id, const QString& text) { return AddCommand(menu, id, text); });
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);

@@ -64,6 +64,7 @@ class MainWindow : public QMainWindow {
 
   KartelloApp& app_;
   QMdiArea* documentArea_;
+  class BarcodeCommands* barcodeCommands_;
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
   QMenu* recentMenu_ = nullptr;

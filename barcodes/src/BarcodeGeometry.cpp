@@ -17,6 +17,7 @@ struct Dims {
   double m = 0;   // module
   double height = 0;
   int textSize = 0;  // the BarcodeSpec's text size, scaled
+  bool pixelGrid = false;
 };
 
 // Truncated toward zero, saturating: extreme zooms must not wrap around.
@@ -34,9 +35,49 @@ double ElementWidth(const Element& e, const Dims& d) {
 }
 
 // Left edges of every element placed from x0, plus the end as the last entry.
-std::vector<double> Edges(const Encoding& enc, const Dims& d, double x0) {
+//
+// On the pixel grid, every edge is a whole device unit: module boundaries
+// are truncated from their exact place (so the symbol keeps its width within
+// one unit) and the ink adjustment moves a bar's closing edge by a whole
+// number of units. Rounding each edge with its own fraction instead makes
+// equal elements differ by a unit, which scanners misread at low resolutions.
+//
+// Code 39 is read by comparing each element with the others of its
+// character, and its wide elements are only twice the narrow ones: with
+// gapped set, every element of a kind gets the same whole width, and each
+// gap between characters (the elements without ink adjustment) is sized so
+// that the character after it is centred on its exact place.
+std::vector<double> Edges(const Encoding& enc, const Dims& d, double x0, bool gapped = false) {
   std::vector<double> xs{x0};
-  for (const Element& e : enc.elements) xs.push_back(xs.back() + ElementWidth(e, d));
+  if (!d.pixelGrid) {
+    for (const Element& e : enc.elements) xs.push_back(xs.back() + ElementWidth(e, d));
+    return xs;
+  }
+  const double ink = std::round((d.space - d.bar) / 2);
+  auto whole = [&](const Element& e) { return std::max(1.0, std::round(ElementWidth(e, d))); };
+  // Whole units inside the symbol's box, which the bounds truncate.
+  const double end = std::floor(x0 + enc.Modules() * d.m);
+  double modules = 0;
+  xs[0] = std::floor(x0);
+  for (std::size_t i = 0; i < enc.elements.size(); ++i) {
+    const Element& e = enc.elements[i];
+    modules += e.modules;
+    const double left = xs.back();
+    double edge;
+    if (!gapped) {
+      edge = std::floor(x0 + modules * d.m) - (e.bar && e.inkAdjusted ? ink : 0);
+    } else if (e.inkAdjusted) {
+      edge = left + whole(e);
+    } else {
+      double exact = 0, drawn = 0;
+      for (std::size_t k = i + 1; k < enc.elements.size() && enc.elements[k].inkAdjusted; ++k) {
+        exact += ElementWidth(enc.elements[k], d);
+        drawn += whole(enc.elements[k]);
+      }
+      edge = std::floor(x0 + modules * d.m + (exact - drawn) / 2 + 0.5);
+    }
+    xs.push_back(std::min(std::max(edge, left + 1), std::max(end, left)));
+  }
   return xs;
 }
 
@@ -126,7 +167,7 @@ void LayoutLinear(BarcodeGeometry& g, int code, const BarcodeSpec& spec, const D
   const int size = HumanSize(spec, d, metrics);
   g.textSize = size;
   const double barHeight = d.height - size;
-  std::vector<double> xs = Edges(enc, d, 0);
+  std::vector<double> xs = Edges(enc, d, 0, code == kCode39);
   for (std::size_t i = 0; i < enc.elements.size(); ++i)
     if (enc.elements[i].bar) g.bars.push_back({xs[i], 0, xs[i + 1] - xs[i], barHeight});
   g.width = enc.Modules() * d.m;
@@ -324,7 +365,8 @@ int FitTextSize(int size, double barHeight, double barPlusSpace, TextMetrics& me
   return width > limit ? lastReducing : size;
 }
 
-BarcodeGeometry LayoutBarcode(const BarcodeSpec& original, int zoomNum, int zoomDen, TextMetrics& metrics) {
+BarcodeGeometry LayoutBarcode(const BarcodeSpec& original, int zoomNum, int zoomDen, TextMetrics& metrics,
+                              bool pixelGrid) {
   const BarcodeSpec spec = ClampBarcodeSpec(original);
   BarcodeGeometry g;
   Dims d;
@@ -340,6 +382,7 @@ BarcodeGeometry LayoutBarcode(const BarcodeSpec& original, int zoomNum, int zoom
   d.m = d.bs / 2;
   d.height = spec.barHeight * d.s;
   d.textSize = static_cast<int>(spec.textSize * d.s);
+  d.pixelGrid = pixelGrid;
   g.scale = d.s;
   g.quiet = static_cast<std::int32_t>(72 * d.s / 18);
 

@@ -109,4 +109,14 @@ BarcodeSpec ClampBarcodeSpec(const BarcodeSpec& spec) {
   return s;
 }
 
+bool BarcodeSpecInTables(const BarcodeSpec& s) {
+  for (double v : {s.barHeight, s.barWidth, s.spaceWidth, s.charGap, s.angle, s.textSize, s.widthAdjust})
+    if (!std::isfinite(v)) return false;
+  if (s.charGap < 1.0 || s.charGap > 5.0) return false;
+  for (std::uint8_t flag : {s.humanReadable, s.printSystemNumber, s.printCheckChar, s.printStartEnd,
+                            s.addCheckSymbol, s.bearers})
+    if (flag > 1) return false;
+  return s.isbnPrefix <= 2;
+}
+
 }  // namespace kartello

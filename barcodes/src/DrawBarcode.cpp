@@ -112,7 +112,9 @@ bool DrawBarcode(draw::DrawContext& dc, const BarcodeSpec& stored, int zoomNum, 
                  draw::Color textColor) {
   const BarcodeSpec spec = ClampBarcodeSpec(stored);
   ContextTextMetrics metrics(dc);
-  const BarcodeGeometry g = LayoutBarcode(spec, zoomNum, zoomDen, metrics);
+  // Turned bars cannot follow the grid; upright ones always can.
+  const bool upright = std::fmod(spec.angle, 360.0) == 0;
+  const BarcodeGeometry g = LayoutBarcode(spec, zoomNum, zoomDen, metrics, upright);
   const Placement at(spec, g.quiet);
 
   dc.Save();

@@ -1,4 +1,5 @@
 // PostNet, FIM, Interleaved 2 of 5, Code 39, Code 128 and Codabar.
+#include <algorithm>
 #include <cstring>
 #include <span>
 #include <string>
@@ -42,6 +43,9 @@ constexpr const char* kCode128Widths[107] = {
     "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311",
     "113141", "114131", "311141", "411131", "211412", "211214", "211232", "2331112"};
+constexpr int kCodeC = 99;
+constexpr int kCodeB = 100;
+constexpr int kCodeA = 101;
 constexpr int kStartB = 104;
 constexpr int kStop = 106;
 
@@ -172,23 +176,34 @@ EncodeResult EncodeCode39(std::string_view data, const EncodeOptions& options, E
 
 EncodeResult EncodeCode128(std::string_view data, const EncodeOptions& options, Encoding& out) {
   if (data.empty()) return EncodeResult::kIncorrectData;
-  enum { kSetA, kSetB, kSetC } set = kSetB;
+  enum Set { kSetA, kSetB, kSetC } set = kSetB;
   std::vector<int> values{kStartB};
   for (std::size_t i = 0; i < data.size(); ++i) {
     int c = static_cast<unsigned char>(data[i]);
+    if (c >= 135 && c <= 137) {
+      // A start symbol after the start makes the barcode unreadable: the
+      // Start A/B/C characters switch the set with the Code A/B/C symbol of
+      // the current set instead (nothing when already in that set).
+      const Set to = c == 135 ? kSetA : c == 136 ? kSetB : kSetC;
+      if (to != set) values.push_back(to == kSetA ? kCodeA : to == kSetB ? kCodeB : kCodeC);
+      set = to;
+      continue;
+    }
     int value;
     if (c >= 128) {
-      // Special symbols 96..105 carried in the data, some switching the set.
+      // Special symbols 96..102 carried in the data, some switching the set.
       if (c > 137) return EncodeResult::kIncorrectData;
       value = c - 32;
-      if (c == 131 || c == 137) set = kSetC;
-      if (c == 132 || c == 136) set = kSetB;
-      if (c == 133 || c == 135) set = kSetA;
+      if (c == 131) set = kSetC;
+      if (c == 132) set = kSetB;
+      if (c == 133) set = kSetA;
     } else if (set == kSetC) {
       if (i + 1 >= data.size() || !AllDigits(data.substr(i, 2))) return EncodeResult::kIncorrectData;
       value = (c - '0') * 10 + (data[i + 1] - '0');
       ++i;
     } else if (set == kSetA) {
+      // Set A has no lower-case letters.
+      if (c >= 96) return EncodeResult::kIncorrectData;
       value = c < 32 ? c + 64 : c - 32;
     } else {
       // Set B has no symbols for control characters.
@@ -218,11 +233,15 @@ EncodeResult EncodeCodabar(std::string_view data, const EncodeOptions& options, 
     if (!c || !std::strchr(kCodabarChars, c)) return EncodeResult::kIncorrectData;
     text += c;
   }
+  // Scanners read a Codabar symbol only between its start and stop letters,
+  // and a letter inside would end it early.
+  auto letter = [](char c) { return c >= 'A' && c <= 'D'; };
+  if (text.size() < 2 || !letter(text.front()) || !letter(text.back())) return EncodeResult::kIncorrectData;
+  if (std::any_of(text.begin() + 1, text.end() - 1, letter)) return EncodeResult::kIncorrectData;
   if (options.addCheckSymbol) {
     // Before a closing start/stop letter, so that the symbol still ends in one.
     char check = static_cast<char>('0' + CodabarCheckDigit(text));
-    std::size_t at = text.size();
-    if (text.size() > 1 && text.back() >= 'A' && text.back() <= 'D') --at;
+    std::size_t at = text.size() - 1;
     text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), check);
   }
   out.text = text;

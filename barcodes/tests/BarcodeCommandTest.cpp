@@ -108,6 +108,9 @@ TEST_F(BarcodeCommand, ReportsAndExitStatus) {
       {{"--type", "7", "--data", "caf\xC3\xA9"}, true, 2, "placeholder: Code39 Incorrect Data\n"},
       {{"--type", "14", "--data", "12345670"}, true, 2, "placeholder: ISSN Incorrect Data\n"},
       {{"--type", "1", "--data", "1234"}, true, 2, "placeholder: Postnet Incorrect Data\n"},
+      // Codabar data carries its start and stop letters; without them no
+      // scanner reads it.
+      {{"--type", "CodeBar", "--data", "40156"}, true, 2, "placeholder: Codabar Incorrect Data\n"},
       // Usage errors write nothing.
       {{"--type", "0", "--data", "1"}, true, 1, "--type takes 1 to 15"},
       {{"--type", "16", "--data", "1"}, true, 1, "--type takes 1 to 15"},

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,11 @@ bool HaveZbar() {
   return have;
 }
 
-// Draws spec at 300 dpi (25/6 device units a point) and writes the bars as
-// a PGM image.
-bool DrawToImage(BarcodeSpec spec, const std::string& file) {
+// Draws spec at dpi (dpi / 72 device units a point) and writes the bars as
+// a PGM image. span receives the width from the first to the last column inked.
+bool DrawToImage(BarcodeSpec spec, const std::string& file, int dpi = 300, int* span = nullptr) {
   testing::RecordingContext dc;
-  const int num = 25, den = 6, margin = 40;
+  const int num = dpi, den = 72, margin = 40;
   draw::Rect r = BarcodeBounds(dc, spec, num, den);
   spec.originX = margin - r.left;
   spec.originY = margin - r.top;
@@ -33,12 +34,16 @@ bool DrawToImage(BarcodeSpec spec, const std::string& file) {
   dc.Clear();
   if (!DrawBarcode(dc, spec, num, den)) return false;
   std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height, 255);
+  int first = width, last = -1;
   for (const std::string& line : dc.Calls("FillRect ")) {
     int left, top, right, bottom;
     if (std::sscanf(line.c_str(), "FillRect %d,%d,%d,%d", &left, &top, &right, &bottom) != 4) return false;
+    first = std::min(first, left);
+    last = std::max(last, right - 1);
     for (int y = std::max(top, 0); y < std::min(bottom, height); ++y)
       for (int x = std::max(left, 0); x < std::min(right, width); ++x) pixels[y * width + x] = 0;
   }
+  if (span) *span = last + 1 - first;
   FILE* f = std::fopen(file.c_str(), "wb");
   if (!f) return false;
   std::fprintf(f, "P5\n%d %d\n255\n", width, height);
@@ -100,6 +105,78 @@ TEST(DecodeDrawn, EverySymbologyThatScannersRead) {
     std::string file = folder.File("barcode.pgm");
     ASSERT_TRUE(DrawToImage(spec, file)) << c.data;
     EXPECT_EQ(Decode(file), c.decoded) << c.code << " " << c.data;
+  }
+}
+
+
+// The defaults of a barcode frame (14-mil modules, -2 mils of width
+// adjustment) at the resolutions of thermal label printers, office printers
+// and fine ones: every element on the device's pixel grid, and the symbol
+// as wide as its modules within one module.
+TEST(DecodeDrawn, FrameDefaultsAtPrinterResolutions) {
+  if (!HaveZbar()) GTEST_SKIP() << "zbarimg is not installed";
+  struct Case {
+    int code;
+    std::string data;
+    std::string decoded;
+  };
+  const std::vector<Case> cases = {
+      {kCode39, "KARTELLO 2026", "CODE-39:KARTELLO 2026%"},
+      {kCode39, "0123456789123", "CODE-39:01234567891238"},
+      {kCode128, "Kartello Labels", "CODE-128:Kartello Labels"},
+      {kCode128, "0123456789123", "CODE-128:0123456789123"},
+      {kInterleaved2of5, "0123456789", "I2/5:001234567895"},
+      {kUpcA, "03600029145", "UPC-A:036000291452"},
+      {kUpcE, "123456", "UPC-E:01234565"},
+      {kEan13, "400638133393", "EAN-13:4006381333931"},
+      {kEan8, "9638507", "EAN-8:96385074"},
+      {kIsbn, "030640615", "ISBN-13:9780306406157"},
+      {kIssn, "123456701", "EAN-13:9771234567010"},
+      {kCodabar, "A40156B", "Codabar:A401563B"},
+  };
+  testing::TempFolder folder;
+  for (int dpi : {203, 300, 600}) {
+    const double module = 14.0 * dpi / 1000;
+    for (const auto& c : cases) {
+      BarcodeSpec spec = DefaultFrameBarcodeSpec();
+      spec.symbology = static_cast<std::int16_t>(c.code);
+      spec.data = c.data;
+      const std::string file = folder.File("barcode.pgm");
+      int span = 0;
+      ASSERT_TRUE(DrawToImage(spec, file, dpi, &span)) << c.data;
+      EXPECT_EQ(Decode(file), std::vector<std::string>{c.decoded}) << dpi << " dpi: " << c.data;
+      Encoding e;
+      EncodeOptions options;
+      ASSERT_EQ(Encode(c.code, c.data, options, e), EncodeResult::kOk);
+      EXPECT_LE(std::abs(span - e.Modules() * module), module) << dpi << " dpi: " << c.data;
+    }
+  }
+}
+
+// Code 128 with code-set changes in the data (Windows-1252 131..133 Code
+// C/B/A, 135..137 Start A/B/C): a start byte inside the data switches the
+// set like a Code byte, so the barcode reads as the data around it.
+TEST(DecodeDrawn, Code128SetSwitches) {
+  if (!HaveZbar()) GTEST_SKIP() << "zbarimg is not installed";
+  struct Case {
+    std::string data, decoded;
+  };
+  const std::vector<Case> cases = {
+      {"\x83" "12345678", "12345678"},
+      {"\x83" "1234" "\x84" "AB", "1234AB"},
+      {"AB" "\x89" "123456", "AB123456"},           // Start C mid-data
+      {"\x89" "1234" "\x88" "xy", "1234xy"},        // Start C, then Start B
+      {"AB" "\x87" "CD" "\x88" "ef", "ABCDef"},     // Start A, Start B
+      {"Kartello" "\x88" "Labels", "KartelloLabels"},  // Start B in set B: nothing
+  };
+  testing::TempFolder folder;
+  for (const auto& c : cases) {
+    BarcodeSpec spec = DefaultFrameBarcodeSpec();
+    spec.symbology = kCode128;
+    spec.data = c.data;
+    const std::string file = folder.File("code128.pgm");
+    ASSERT_TRUE(DrawToImage(spec, file)) << c.decoded;
+    EXPECT_EQ(Decode(file), std::vector<std::string>{"CODE-128:" + c.decoded}) << c.decoded;
   }
 }
 

@@ -83,7 +83,11 @@ TEST(Symbology, ValidationAndEncodedText) {
       {kCode128, "", true, R::kIncorrectData, ""},
       {kCode128, "[Counter]", true, R::kCounterBased, ""},
       {kCode128, "a\tb", true, R::kIncorrectData, ""},        // no control characters in set B
-      {kCode128, "\x85" "a\tb", true, R::kOk, "\x85" "a\tb"},  // ... but in set A
+      {kCode128, "\x85" "A\tB", true, R::kOk, "\x85" "A\tB"},  // ... but in set A
+      {kCode128, "\x85" "AaB", true, R::kIncorrectData, ""},       // which has no lower case
+      {kCode128, "\x87" "a", true, R::kIncorrectData, ""},
+      {kCode128, "AB\x89" "12", true, R::kOk, "AB\x89" "12"},    // a start byte switches the set
+      {kCode128, "\x89" "123", true, R::kIncorrectData, ""},
       {kCode128, "\x83" "1234", true, R::kOk, "\x83" "1234"},
       {kCode128, "\x83" "123", true, R::kIncorrectData, ""},  // set C needs digit pairs
       {kCode128, "\x83" "12ab", true, R::kIncorrectData, ""},
@@ -109,7 +113,12 @@ TEST(Symbology, ValidationAndEncodedText) {
       {kIssn, "12345670", true, R::kIncorrectData, ""},
       {kCodabar, "A40156B", true, R::kOk, "A40156" + std::to_string(CodabarCheckDigit("A40156B")) + "B"},
       {kCodabar, "a40156b", false, R::kOk, "A40156B"},
-      {kCodabar, "1234", true, R::kOk, "1234" + std::to_string(CodabarCheckDigit("1234"))},
+      {kCodabar, "1234", true, R::kIncorrectData, ""},  // no start and stop letters
+      {kCodabar, "A1234", true, R::kIncorrectData, ""},
+      {kCodabar, "1234B", true, R::kIncorrectData, ""},
+      {kCodabar, "A12C34B", true, R::kIncorrectData, ""},  // a stop inside
+      {kCodabar, "A", true, R::kIncorrectData, ""},
+      {kCodabar, "AB", false, R::kOk, "AB"},
       {kCodabar, "A12E", true, R::kIncorrectData, ""},
       {kCodabar, "", true, R::kIncorrectData, ""},
       {0, "123", true, R::kUnknownSymbology, ""},
@@ -179,8 +188,14 @@ TEST(Symbology, RowShapeAndWidth) {
       // Codabar: the summed elements, 11 modules for two wide elements, 13
       // for three, and one space between characters.
       {kCodabar, "A1B", false, 13 + 1 + 11 + 1 + 13},
-      {kCodabar, "0123", false, 4 * 12 - 1},
-      {kCodabar, "::", false, 14 * 2 - 1},
+      {kCodabar, "A0123B", false, 13 + 1 + 4 * 12 + 13},
+      {kCodabar, "D::D", false, 14 * 4 - 1},
+      // Start bytes in the data: the Code A/B/C symbol when the set changes,
+      // nothing when it does not.
+      {kCode128, "AB\x89" "1234", true, (7 + 1) * 11 + 2},
+      {kCode128, "\x89" "12\x89" "34", true, (5 + 1) * 11 + 2},
+      {kCode128, "\x88" "AB", true, (4 + 1) * 11 + 2},
+      {kCode128, "\x87" "A\x88" "b", true, (6 + 1) * 11 + 2},
   };
   for (const auto& c : cases) {
     EncodeOptions options;

@@ -45,7 +45,7 @@ void BarcodeFrame::WriteKindPart(std::vector<std::uint8_t>& out) const {
 bool BarcodeFrame::ReadKindPart(std::span<const std::uint8_t> bytes) {
   if (bytes.size() != BarcodeSpec::kSize + TailSize()) return false;
   BarcodeSpec spec;
-  if (!DecodeBarcodeSpec(bytes.first(BarcodeSpec::kSize), spec)) return false;
+  if (!DecodeBarcodeSpec(bytes.first(BarcodeSpec::kSize), spec) || !BarcodeSpecInTables(spec)) return false;
   if (!ReadTail(bytes.subspan(BarcodeSpec::kSize))) return false;
   spec_ = std::move(spec);
   return true;
@@ -61,6 +61,31 @@ void CounterFrame::SetCounter(const CounterSpec& counter) {
 void CounterFrame::WriteTail(std::vector<std::uint8_t>& out) const {
   CounterSpecBytes bytes = EncodeCounterSpec(counter_);
   out.insert(out.end(), bytes.begin(), bytes.end());
+}
+
+std::string CounterFrame::BuildText(bool merged) {
+  std::string text = CounterText(counter_, merged);
+  if (counter_.advance) {
+    counter_.printedCount += 1;
+    MarkModified();
+  }
+  return text;
+}
+
+void CounterFrame::SetPrintedCount(double count) {
+  counter_.printedCount = count;
+  MarkModified();
+}
+
+void CounterFrame::SetAdvancing(bool on) {
+  counter_.advance = on ? 1 : 0;
+  MarkModified();
+}
+
+void CounterFrame::EndPrinting() {
+  counter_.advance = 0;
+  counter_.printedCount = 0;
+  MarkModified();
 }
 
 bool CounterFrame::ReadTail(std::span<const std::uint8_t> bytes) { return DecodeCounterSpec(bytes, counter_); }

@@ -1,6 +1,8 @@
 #include "objects/CounterSpec.h"
 
 #include <cmath>
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/LittleEndian.h"
@@ -43,14 +45,38 @@ bool DecodeCounterSpec(std::span<const std::uint8_t> bytes, CounterSpec& spec) {
   r.Bytes(545, s.reserved545.data(), s.reserved545.size());
   s.printedCount = r.F64(548);
   s.reserved556 = r.U32(556);
-  // The counter text divides by the repeat count and pads to the fixed
-  // length, so those must be usable as they stand.
+  // The counter text pads to the fixed length, which must be usable as it stands.
   if (!preambleEnds || !postambleEnds) return false;
   if (!std::isfinite(s.start) || !std::isfinite(s.increment) || !std::isfinite(s.printedCount)) return false;
-  if (s.repeat < 1 || s.fixedLength < 0) return false;
+  if (s.printedCount < 0 || s.fixedLength < 0) return false;
   if (s.padding < CounterSpec::kPadNone || s.padding > CounterSpec::kPadSpace) return false;
   spec = std::move(s);
   return true;
+}
+
+std::string CounterText(const CounterSpec& spec, bool merged) {
+  constexpr std::size_t kMaxText = 255;
+  if (!merged) return "[Counter]";
+  const double repeat = spec.repeat < 1 ? 1.0 : spec.repeat;
+  double value = std::trunc(spec.start + spec.increment * (spec.printedCount / repeat));
+  // A value between -1 and 0 truncates to -0, which prints as "-0".
+  if (value == 0 || !std::isfinite(value)) value = 0;
+  char buffer[400];  // the largest double is 309 digits
+  std::snprintf(buffer, sizeof buffer, "%.0f", value);
+  std::string number = buffer;
+  if (spec.padding != CounterSpec::kPadNone && spec.fixedLength > 0) {
+    const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(spec.fixedLength), kMaxText);
+    if (length < number.size()) {
+      number = number.substr(number.size() - length);
+    } else if (number[0] == '-' && spec.padding == CounterSpec::kPadZero) {
+      number = "-" + std::string(length - number.size(), '0') + number.substr(1);
+    } else {
+      number.insert(0, length - number.size(), spec.padding == CounterSpec::kPadZero ? '0' : ' ');
+    }
+  }
+  std::string text = spec.preamble + number + spec.postamble;
+  if (text.size() > kMaxText) text.resize(kMaxText);
+  return text;
 }
 
 }  // namespace kartello

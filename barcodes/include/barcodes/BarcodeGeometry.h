@@ -69,7 +69,11 @@ struct BarcodeGeometry {
 // The bounds are about the symbol's top-left corner, which the drawing
 // stage puts one quiet margin in from the origin: the box a frame takes
 // begins at the origin and is bounds' width by height.
-BarcodeGeometry LayoutBarcode(const BarcodeSpec& spec, int zoomNum, int zoomDen, TextMetrics& metrics);
+//
+// pixelGrid puts the edges of the bars of the linear and EAN/UPC codes on
+// whole device units (for upright drawing on a raster or a printer).
+BarcodeGeometry LayoutBarcode(const BarcodeSpec& spec, int zoomNum, int zoomDen, TextMetrics& metrics,
+                              bool pixelGrid = false);
 
 // The human-readable size: start at size, at most half the bar height, and
 // smaller while the font's average character is wider than 3.5 x (bar +

@@ -91,4 +91,10 @@ inline constexpr double kMaxBarHeight = 1440.0;   // twenty inches, in points
 inline constexpr double kMaxTextSize = 720.0;
 BarcodeSpec ClampBarcodeSpec(const BarcodeSpec& spec);
 
+// Whether a spec read from a file keeps to its tables: finite numbers, a
+// character gap choice of 1 to 5, the option bytes 0 or 1 and an ISBN
+// prefix of 0 to 2. An unknown symbology is allowed (it draws the
+// placeholder).
+bool BarcodeSpecInTables(const BarcodeSpec& spec);
+
 }  // namespace kartello

@@ -92,6 +92,7 @@ void CreateTool::TrackFinish(Tracker& t) {
     f = CreateFrom(RectFromPoints(t.start, end), t.start, end);
   }
   if (!f) return;
+  if (tools_.frameCreated) tools_.frameCreated(*f);
   working = last = f;
   tools_.MakeUndoRecord(*this, kUndoNewFrame, {f});
   tools_.Redraw();

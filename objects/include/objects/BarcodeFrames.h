@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "barcodes/BarcodeSpec.h"
@@ -46,6 +47,16 @@ class CounterFrame : public BarcodeFrame {
 
   const CounterSpec& counter() const { return counter_; }
   void SetCounter(const CounterSpec& counter);
+
+  // The text of one drawing (see CounterText); while the advance flag is
+  // on, the count then moves on by one.
+  std::string BuildText(bool merged);
+
+  // What a print job or preview calls: the count of the first label, the
+  // advance flag while labels are drawn, and both back to 0 at the end.
+  void SetPrintedCount(double count);
+  void SetAdvancing(bool on);
+  void EndPrinting();
 
  protected:
   std::size_t TailSize() const override { return CounterSpec::kSize; }

@@ -52,8 +52,15 @@ using CounterSpecBytes = std::array<std::uint8_t, CounterSpec::kSize>;
 // Texts longer than the field are cut to 255 characters.
 CounterSpecBytes EncodeCounterSpec(const CounterSpec& spec);
 // Returns false (spec untouched) unless bytes hold exactly kSize bytes with
-// both texts terminated, finite numbers, a repeat count of at least 1, a
-// known padding and a fixed length of at least 0.
+// both texts terminated, finite numbers, a count of at least 0, a known
+// padding and a fixed length of at least 0. A repeat count below 1 is kept
+// as stored and counts as 1.
 bool DecodeCounterSpec(std::span<const std::uint8_t> bytes, CounterSpec& spec);
+
+// "[Counter]" at design time; when merged (printing or merge preview):
+// preamble + the value start + increment x (count / repeat), truncated
+// toward zero and padded to the fixed length + postamble, at most 255
+// characters (the barcode data limit). Fixed lengths above 255 count as 255.
+std::string CounterText(const CounterSpec& spec, bool merged);
 
 }  // namespace kartello

@@ -15,6 +15,7 @@
 #include "../BatchCommand.h"
 #include "../BatchQt.h"
 #include "../BatchSupport.h"
+#include "barcodeframes/BarcodeContent.h"
 #include "database/Fields.h"
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
@@ -79,6 +80,9 @@ int RunRender(const std::vector<std::string>& args) {
   const Rect r = doc.currPage().pageSlots[0].rect;
   text::DocumentText text(doc);
   text.fieldName = [](int field) { return db::FieldName(field, false, false); };
+  barcodeframes::BarcodeContent barcodes;
+  barcodes.fontFace = [&text](int id) { return text.fonts().Resolve(id).face; };
+  const render::ContentDrawer content = barcodeframes::CombinedDrawer(text.Drawer(), barcodes);
   if (HasExtension(out, ".pdf")) {
     // A PDF page the size of the label, drawn at ten device units a point
     // the way a printer page is.
@@ -89,7 +93,7 @@ int RunRender(const std::vector<std::string>& args) {
     qt::QtPageContext pdf(&writer, draw::DeviceKind::Pdf);
     if (!pdf.IsActive()) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
     const draw::Scale scale{10, 1};
-    const int drawn = labelview::DrawPageFrames(doc, pdf, scale, doc.colors(), text.Drawer(), true);
+    const int drawn = labelview::DrawPageFrames(doc, pdf, scale, doc.colors(), content, true);
     if (pdf.Finish() != 0) return Fail(kName, kExitCannotWrite, out + ": cannot write the PDF file");
     std::printf("output: %s\npage: %d\nsize: %d x %d points\nframes: %d\n", out.c_str(), doc.CurrentPageNumber(),
                 r.right - r.left, r.bottom - r.top, drawn);
@@ -99,7 +103,7 @@ int RunRender(const std::vector<std::string>& args) {
   const int width = scale.ToDevice(r.right - r.left), height = scale.ToDevice(r.bottom - r.top);
   qt::QtImageContext image(width, height);
   if (image.image().isNull()) return Fail(kName, kExitCannotWrite, "cannot make a " + std::to_string(width) + " x " + std::to_string(height) + " image");
-  const int drawn = labelview::DrawPageFrames(doc, image, scale, doc.colors(), text.Drawer());
+  const int drawn = labelview::DrawPageFrames(doc, image, scale, doc.colors(), content);
   if (image.SavePng(QString::fromLocal8Bit(out.c_str())) != 0)
     return Fail(kName, kExitCannotWrite, out + ": cannot write the image");
   std::printf("output: %s\npage: %d\nzoom: %d\nsize: %d x %d\nframes: %d\n", out.c_str(),

@@ -118,6 +118,9 @@ class LabelTools {
   const Feedback* feedback() const { return Dragging() ? &tracker_->feedback : nullptr; }
   // A cursor shown for the rest of a press (a locked selection: 4), -1 for none.
   int forcedCursor = -1;
+  // Told of every frame a creation tool makes, before it is drawn (the
+  // barcode-like kinds take their tool's settings and size there).
+  std::function<void(FrameObject&)> frameCreated;
 
   // --- for the tools -------------------------------------------------------------
   // Starts a drag; the tracker lives until the release or a cancel.
