@@ -23,6 +23,8 @@ packages=(
   sqlite3
   # label stock definitions the shipped catalogue is built from
   glabels-data
+  # the word list the shipped spelling dictionary is built from
+  wamerican
 )
 
 missing=()

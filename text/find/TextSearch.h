@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Find/replace over a story's paragraphs, as pure functions of their text.
+// A search runs from a position to the story's end: no wrap-around, and a
+// match never spans paragraphs.
+namespace kartello::text::find {
+
+struct SearchOptions {
+  bool wholeWord = false;
+  bool ignoreCase = false;  // a..z match A..Z; other bytes match only themselves
+};
+
+struct Match {
+  std::size_t paragraph = 0;
+  std::size_t start = 0;
+  std::size_t end = 0;
+  bool operator==(const Match&) const = default;
+};
+
+// A paragraph grows to at most this many bytes through a replacement.
+inline constexpr std::size_t kMaxReplacedParagraph = 65000;
+
+// The first match in one paragraph's text (a trailing CR is not part of it)
+// at or after from.
+std::optional<Match> FindInParagraph(std::string_view text, std::size_t from, std::string_view what,
+                                     const SearchOptions& options);
+
+// The first match from (paragraph, offset) to the last paragraph; text(i)
+// gives paragraph i.
+using ParagraphText = std::function<std::string_view(std::size_t)>;
+std::optional<Match> FindInStory(const ParagraphText& text, std::size_t paragraphCount,
+                                 std::size_t paragraph, std::size_t offset, std::string_view what,
+                                 const SearchOptions& options);
+
+// Whether a paragraph of this length may take the replacement (else error 505).
+bool ReplacementFits(std::size_t paragraphLength, std::size_t replacementLength);
+
+// Replace All over plain paragraphs from (paragraph, offset): each search
+// starts after the last replacement, so a replacement that contains the
+// search text does not loop. Stops at the first empty match or at a
+// replacement that does not fit; returns the number made.
+struct ReplaceAllResult {
+  std::size_t count = 0;
+  bool tooLarge = false;
+};
+ReplaceAllResult ReplaceAll(std::vector<std::string>& paragraphs, std::size_t paragraph,
+                            std::size_t offset, std::string_view what, std::string_view with,
+                            const SearchOptions& options);
+
+// The information box's text after Replace All.
+std::string InstancesChangedText(std::size_t count);
+
+}  // namespace kartello::text::find
