@@ -21,7 +21,11 @@ std::int16_t ClampToInt16(std::int64_t v) {
 }
 }  // namespace
 
-CLabelsDoc::CLabelsDoc() : prefs_(DefaultDocPrefs()) {}
+CLabelsDoc::CLabelsDoc() : prefs_(DefaultDocPrefs()) {
+  frames_.adapter().onRelease = [this](const FrameObject* f) {
+    if (onFrameReleased) onFrameReleased(f);
+  };
+}
 
 CLabelsDoc::PrintSettings CLabelsDoc::DefaultPrintSettings() {
   PrintSettings s{};
@@ -44,6 +48,7 @@ void CLabelsDoc::CloseDocumentFile() {
 }
 
 CLabelsDoc::~CLabelsDoc() {
+  onFrameReleased = nullptr;
   CloseDocumentFile();
   // Live frames belong to the frame table; the lists only point at them.
   currPage_.displayList.Clear();
