@@ -20,6 +20,7 @@
 #include "DocTemplates.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
+#include "LabelMenus.h"
 #include "ToolIcons.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -71,6 +72,17 @@ QAction* MainWindow::AddCommand(QMenu* menu, int id, const QString& text, const 
   return action;
 }
 
+void MainWindow::AddKey(int id, const QKeySequence& keys) {
+  // The key has an action of its own, enabled whenever a label document is
+  // active: the command's enabling is checked when the key is pressed, not
+  // when a menu was last opened. The menu item only shows the key.
+  auto* key = new QAction(this);
+  key->setShortcut(keys);
+  connect(key, &QAction::triggered, this, [this, id] { RunCommand(id); });
+  addAction(key);
+  labelKeys_.push_back(key);
+}
+
 QAction* MainWindow::command(int id) const {
   auto it = commands_.find(id);
   return it == commands_.end() ? nullptr : it->second;
@@ -94,8 +106,9 @@ void MainWindow::BuildMenus() {
   connect(AddCommand(fileOpen, cmd::kOpenLabel, "Label...", QKeySequence("Ctrl+Shift+O")), &QAction::triggered,
           &app_, &KartelloApp::OpenLabel);
   connect(AddCommand(file, cmd::kCloseAll, "&Close All"), &QAction::triggered, &app_, &KartelloApp::CloseAll);
-  connect(AddCommand(file, cmd::kSave, "&Save", QKeySequence("Ctrl+S")), &QAction::triggered, &app_,
+  connect(AddCommand(file, cmd::kSave, "&Save\tCtrl+S"), &QAction::triggered, &app_,
           [this] { app_.SaveActive(false); });
+  AddKey(cmd::kSave, QKeySequence("Ctrl+S"));
   connect(AddCommand(file, cmd::kSaveAs, "Save &As..."), &QAction::triggered, &app_,
           [this] { app_.SaveActive(true); });
   file->addSeparator();
@@ -115,6 +128,18 @@ void MainWindow::BuildMenus() {
   connect(undoKey, &QAction::triggered, this, &MainWindow::UndoActive);
   addAction(undoKey);
   connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  // The label document's commands go to the active label view's table.
+  auto addLabel = [this](QMenu* menu, const LabelMenuItem& item) {
+    QString text = item.text;
+    if (*item.keys) text += QString("\t") + item.keys;
+    QAction* a = AddCommand(menu, item.id, text);
+    a->setCheckable(item.checkable);
+    labelCommands_.insert(item.id);
+    connect(a, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+    if (*item.keys) AddKey(item.id, QKeySequence(item.keys));
+    return a;
+  };
+  AddLabelItems(edit, LabelEditItems(), addLabel);
 
   BuildDatabaseMenu(*this, app_, menuBar()->addMenu("&Database"));
 
@@ -131,9 +156,14 @@ void MainWindow::BuildMenus() {
   QAction* clip = AddCommand(view, cmd::kShowClipboard, "Show Clipboard");
   clip->setCheckable(true);
   connect(clip, &QAction::triggered, &app_, &KartelloApp::ToggleClipboard);
-
+  AddLabelItems(view, LabelViewItems(), addLabel);
+  QMenu* layout = menuBar()->addMenu("&Layout");
+  AddLabelItems(layout, LabelLayoutItems(), addLabel);
   QMenu* object = menuBar()->addMenu("&Object");
+  AddLabelItems(object, LabelObjectItems(), addLabel);
+  object->addSeparator();
   barcodeCommands_->Build(object, [this](QMenu* menu, int id, const QString& text) { return AddCommand(menu, id, text); });
+  for (QMenu* m : {layout, object}) connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
@@ -249,6 +279,15 @@ void MainWindow::UpdateCommands() {
     undo->setEnabled(frame->Enabled(cmd::kUndo) || fieldCanUndo);
   }
   command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
+  // Only while a label document is active: the database window's items
+  // share some of these keys.
+  for (QAction* key : labelKeys_) key->setEnabled(active != nullptr);
+  for (int id : labelCommands_) {
+    const labeltools::CommandState state =
+        active ? active->view()->commands().State(id) : labeltools::CommandState{};
+    command(id)->setEnabled(state.enabled);
+    command(id)->setChecked(state.checked);
+  }
   if (recentMenu_) {
     recentMenu_->clear();
     int n = 0;
@@ -298,10 +337,19 @@ void MainWindow::WatchLabelView() {
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
+  connect(view, &labelview::CLabelsView::stateChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
+  connect(view, &labelview::CLabelsView::pageChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
 }
 
 void MainWindow::RunCommand(int id) {
-  if (QAction* a = command(id); a && a->isEnabled()) a->trigger();
+  LabelDocWindow* active = app_.ActiveLabelWindow();
+  if (active && active->view()->commands().Has(id)) {
+    active->view()->RunCommand(id);
+  } else if (!labelCommands_.count(id)) {
+    UpdateCommands();  // a key may come before any menu was opened
+    if (QAction* a = command(id); a && a->isEnabled()) a->trigger();
+  }
+  UpdateCommands();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

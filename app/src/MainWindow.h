@@ -5,6 +5,8 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "KeyboardLocks.h"
 
@@ -42,6 +44,9 @@ class MainWindow : public QMainWindow {
   // A menu item with its command id; an action made elsewhere (a bar's button).
   QAction* AddCommand(QMenu* menu, int id, const QString& text, const QKeySequence& keys = {});
   void RegisterCommand(int id, QAction* action) { commands_[id] = action; }
+  // Runs a command as its menu item or key does: a label document's command
+  // through the active view's table, when its update handler enables it.
+  void RunCommand(int id);
 
  signals:
   void closing();
@@ -52,13 +57,14 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // An accelerator that runs id through RunCommand.
+  void AddKey(int id, const QKeySequence& keys);
   void BuildMenus();
   void BuildBars();
   void BuildStatusBar();
   // Checks the active label view's tool; follows its tool changes and menus.
   void UpdateToolPalette();
   void WatchLabelView();
-  void RunCommand(int id);
   // The Edit menu's undo item: undoes or redoes the active label document's record.
   void UndoActive();
 
@@ -67,6 +73,8 @@ class MainWindow : public QMainWindow {
   class BarcodeCommands* barcodeCommands_;
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
+  std::set<int> labelCommands_;
+  std::vector<QAction*> labelKeys_;
   QMenu* recentMenu_ = nullptr;
   QLabel* databasePane_ = nullptr;
   QLabel* labelTypePane_ = nullptr;

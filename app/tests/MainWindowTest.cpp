@@ -17,6 +17,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolBar>
 #include <QUrl>
 
@@ -28,11 +29,14 @@
 #include "Hyperlink.h"
 #include "Hooks.h"
 #include "KartelloApp.h"
+#include "CLabelsView.h"
 #include "LabelDocWindow.h"
+#include "LabelViewPanel.h"
 #include "MainWindow.h"
 #include "SplashWindow.h"
 #include "dbwin/DbEngine.h"
 #include "labeldoc/DocumentFile.h"
+#include "labeltools/Tools.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -238,6 +242,74 @@ TEST_F(MainWindowTest, ASavedDocumentOpensInItsWindowOnce) {
   EXPECT_TRUE(app->SaveActive(false));  // it has its file: no dialog
   app->CloseAll();
   EXPECT_EQ(app->OpenDocumentCount(), 0);
+}
+
+TEST_F(MainWindowTest, KeysFollowTheCommandStateWithoutOpeningAMenu) {
+  std::string path = data.File("keys.lbl");
+  {
+    CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(testing::Avery5160(), data.path()), 0);
+    ASSERT_TRUE(SaveDocument(doc, path));
+  }
+  auto app = Start();
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  MainWindow* w = app->mainWindow();
+  // The key's own action, as the shortcut map fires it (offscreen windows
+  // do not become active reliably enough for real key events).
+  auto press = [w](const char* keys) {
+    for (QAction* a : w->actions())
+      if (a->shortcut() == QKeySequence(keys)) return a->trigger();
+    ADD_FAILURE() << "no key " << keys;
+  };
+  LabelDocWindow* window = app->ActiveLabelWindow();
+  labelview::CLabelsView* view = window->view();
+  view->setFocus();
+  CLabelsDoc& doc = window->document();
+  const Rect page = doc.GetBoundPG(0);
+  for (int i = 0; i < 2; ++i) {
+    FrameObject* f = doc.NewFrame(kRectangleFrame);
+    FrameBox b = f->box();
+    b.x = page.left + 10 + 40 * i;
+    b.y = page.top + 10;
+    b.width = 30;
+    b.height = 20;
+    f->SetBox(b);
+  }
+  ASSERT_TRUE(doc.modified());
+  // No menu has been opened since the frames were drawn.
+  press("Ctrl+S");
+  EXPECT_FALSE(doc.modified());
+  press("Ctrl+A");
+  EXPECT_EQ(view->tools().pointer().selection().count(), 2);
+  EXPECT_TRUE(w->command(32887)->isEnabled());  // Group, brought up to date after the key
+  press("Ctrl+G");
+  EXPECT_EQ(doc.currPage().groupList.count(), 1);
+  press("Ctrl+D");
+  EXPECT_EQ(doc.currPage().displayList.count(), 4);
+  EXPECT_EQ(doc.currPage().groupList.count(), 2);
+  EXPECT_FALSE(w->command(32859)->isEnabled());  // Delete Page: one page only
+
+  // Pages: insert two before page 1, the same page stays shown as page 3.
+  labelview::LabelViewPanel* panel = window->panel();
+  EXPECT_EQ(panel->pageIndicatorText(), "pg. 1 of 1");
+  view->askInsertPage = [](int current, int count, labelview::InsertPageAnswer* a) {
+    EXPECT_EQ(current, 1);
+    EXPECT_EQ(count, 1);
+    a->count = 2;
+    a->where = CLabelsDoc::InsertWhere::BeforePage;
+    a->page = 1;
+    return true;
+  };
+  w->RunCommand(32858);
+  EXPECT_EQ(panel->pageIndicatorText(), "pg. 3 of 3");
+  EXPECT_TRUE(panel->previousPageButton()->isEnabled());
+  EXPECT_FALSE(panel->nextPageButton()->isEnabled());
+  EXPECT_EQ(doc.currPage().displayList.count(), 4);
+  panel->previousPageButton()->click();
+  EXPECT_EQ(panel->pageIndicatorText(), "pg. 2 of 3");
+  EXPECT_TRUE(w->command(32859)->isEnabled());
+  doc.SetModified(false);  // closes without asking
+  app->CloseAll();
 }
 
 TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {

@@ -21,7 +21,11 @@ std::int16_t ClampToInt16(std::int64_t v) {
 }
 }  // namespace
 
-CLabelsDoc::CLabelsDoc() : prefs_(DefaultDocPrefs()) {}
+CLabelsDoc::CLabelsDoc() : prefs_(DefaultDocPrefs()) {
+  frames_.adapter().onRelease = [this](const FrameObject* f) {
+    if (onFrameReleased) onFrameReleased(f);
+  };
+}
 
 CLabelsDoc::PrintSettings CLabelsDoc::DefaultPrintSettings() {
   PrintSettings s{};
@@ -44,6 +48,7 @@ void CLabelsDoc::CloseDocumentFile() {
 }
 
 CLabelsDoc::~CLabelsDoc() {
+  onFrameReleased = nullptr;
   CloseDocumentFile();
   // Live frames belong to the frame table; the lists only point at them.
   currPage_.displayList.Clear();
@@ -72,6 +77,15 @@ int CLabelsDoc::NewDocument(const LabelType& type, const std::string& swapFolder
   layout_.topMargin = ClampToInt16(InchesToPoints(type.top));
   prefs_[DocPrefs::kHorizontalUnit] = type.units;
   prefs_[DocPrefs::kVerticalUnit] = type.units;
+  // The default font, as a TrueType record (the window replaces it by the
+  // installed font's record when it sets up its view).
+  FontEntry arial;
+  le::PutI32(&arial.record[0], 4);
+  arial.record[4] = 1;    // character set
+  arial.record[5] = 34;   // pitch and family
+  std::memcpy(&arial.record[6], "Arial", 5);
+  fonts_ = {arial};
+  nextFontId_ = 1;
 
   InsertPages(InsertWhere::End, 0, layout_.startPageCount);
   ComputeCanvas();

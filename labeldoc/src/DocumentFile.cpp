@@ -129,6 +129,13 @@ void WriteStories(CLabelsDoc& doc, BlockWriter& w, DocHeader& h) {
       std::int32_t used = 0;
       if (StoredBlockBytes(files, p, block)) {
         used = ParagraphUsedBytes(block, p.flags);
+        if (used < 0) {
+          // A block this program cannot read is kept whole and the save
+          // fails (the file marked damaged, the document still changed),
+          // rather than dropping its text without a word.
+          w.MarkFailed();
+          used = static_cast<std::int32_t>(block.size());
+        }
       } else {
         w.MarkFailed();
       }

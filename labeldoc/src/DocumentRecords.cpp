@@ -137,14 +137,15 @@ FrameEntry DecodeFrameEntry(const std::uint8_t* bytes) {
 }
 
 std::int32_t ParagraphUsedBytes(std::span<const std::uint8_t> block, std::uint8_t flags) {
-  if (block.size() < 8) return 0;
+  if (block.empty()) return 0;
+  if (block.size() < 8) return -1;
   le::Reader r(block);
   std::int64_t textOffset = 8;
   if (flags & 0x40) textOffset += 22;
   if (flags & 0x80) textOffset += 130;
   if (flags & 0x20) textOffset += r.U16(6);
   std::int64_t used = textOffset + r.U16(4);
-  return used <= static_cast<std::int64_t>(block.size()) ? static_cast<std::int32_t>(used) : 0;
+  return used <= static_cast<std::int64_t>(block.size()) ? static_cast<std::int32_t>(used) : -1;
 }
 
 LabelType ConvertOldLabelType(std::span<const std::uint8_t> old) {

@@ -97,6 +97,7 @@ int FileManager::ReadAt(std::int32_t offset, std::int32_t n, void* buffer) {
 int FileManager::WriteAt(std::int32_t offset, std::int32_t n, const void* buffer) {
   if (unusable_ || offset < 0) return 1;
   if (int code = FileSetPosition(handle_, kFromStart, offset)) return code;
+  ++writeCount_;
   return FileWrite(handle_, buffer, n);
 }
 

@@ -11,6 +11,15 @@ namespace {
 constexpr int kNotFoundPageMessage = 1;       // 471, in the displayed-pages group
 constexpr int kGroupMissingMessage = 3;       // 473
 constexpr int kGroupLimitMessage = 2;         // 425, in the frame manager group
+
+// Showing or leaving a page only moves the coordinate origin between the
+// page and the canvas: the stored form (in page coordinates) stays right, so
+// an unchanged frame is not written to the swap file again.
+void ShiftPageOrigin(FrameObject& f, std::int32_t dx, std::int32_t dy) {
+  const bool modified = f.modified();
+  f.ShiftOrigin(dx, dy);
+  if (!modified) f.ClearModified();
+}
 }  // namespace
 
 void CLabelsDoc::RenumberPages() {
@@ -152,7 +161,7 @@ void CLabelsDoc::AssignFramesToPages() {
       const auto& slot = currPage_.pageSlots[p.slot];
       p.entry->location = kLocationPage;
       p.entry->pageId = slot.pageId;
-      p.frame->ShiftOrigin(-slot.rect.left, -slot.rect.top);
+      ShiftPageOrigin(*p.frame, -slot.rect.left, -slot.rect.top);
     }
     p.entry->kind = static_cast<std::uint8_t>(p.frame->kind());
     p.frame->SetOwner(p.entry->pageId, p.entry->location);
@@ -215,7 +224,7 @@ void CLabelsDoc::CollectPageFrames() {
     if (s < 0) continue;
     if (frames().SwapIn(e, kEntryInView) != 0) continue;
     FrameObject* f = e.data;
-    f->ShiftOrigin(currPage_.pageSlots[s].rect.left, currPage_.pageSlots[s].rect.top);
+    ShiftPageOrigin(*f, currPage_.pageSlots[s].rect.left, currPage_.pageSlots[s].rect.top);
     if (e.kind == kGroupFrame) {
       if (!currPage_.groupList.Append(f)) e.flags &= static_cast<std::uint8_t>(~kEntryInView);
       continue;

@@ -37,6 +37,7 @@ int FrameSwapAdapter::ReadStored(FrameEntry& e, FileManager& files) {
 }
 
 void FrameSwapAdapter::ReleaseLive(FrameEntry& e) {
+  if (onRelease && e.data) onRelease(e.data);
   delete e.data;
   e.data = nullptr;
 }

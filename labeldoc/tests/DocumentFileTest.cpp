@@ -42,10 +42,10 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 
 // A story of one paragraph "Hi\r" with a run area, stored as the story's
 // table of paragraph records plus the paragraph's bytes in the swap file.
-void AddStory(CLabelsDoc& doc, std::uint16_t& storyId) {
+void AddStory(CLabelsDoc& doc, std::uint16_t& storyId, std::uint16_t textLength = 3) {
   std::vector<std::uint8_t> para(8 + 14 + 3 + 5, 0xEE);  // 5 spare bytes beyond the used part
   le::PutI32(&para[0], 0);
-  le::PutU16(&para[4], 3);
+  le::PutU16(&para[4], textLength);
   le::PutU16(&para[6], 14);
   std::fill(para.begin() + 8, para.begin() + 22, 0);
   le::PutU16(&para[8], 0);
@@ -86,7 +86,7 @@ TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
   ASSERT_TRUE(SaveDocument(doc, path));
   auto b = ReadBytes(path);
   if (const char* seeds = std::getenv("KARTELLO_WRITE_SEEDS")) WriteBytes(std::string(seeds) + "/fresh.lbl", b);
-  ASSERT_EQ(b.size(), 2820u);  // 2000 + 48 + 576 + 4 + (4 + 188)
+  ASSERT_EQ(b.size(), 2864u);  // 2000 + 48 + 576 + (4 + 44) + (4 + 188)
   le::Reader r(b);
   // Header, from the table.
   EXPECT_EQ(r.I32(0), 0);
@@ -94,22 +94,22 @@ TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
   EXPECT_EQ(std::string(b.begin() + 8, b.begin() + 12), "2_KQ");
   EXPECT_EQ(std::string(b.begin() + 12, b.begin() + 16), "dlKQ");
   EXPECT_EQ(r.I32(16), 9);
-  EXPECT_EQ(r.I32(20), 2820);
+  EXPECT_EQ(r.I32(20), 2864);
   EXPECT_EQ(r.I32(24), 2000);
   EXPECT_EQ(r.I32(28), 2048);
   EXPECT_EQ(r.I32(32), 576);
   EXPECT_EQ(r.I32(36), 2624);
-  EXPECT_EQ(r.I32(40), 4);
-  EXPECT_EQ(r.I32(44), 2628);
-  EXPECT_EQ(r.I32(52), 2628);
+  EXPECT_EQ(r.I32(40), 48);
+  EXPECT_EQ(r.I32(44), 2672);
+  EXPECT_EQ(r.I32(52), 2672);
   EXPECT_EQ(r.I32(56), 192);
-  EXPECT_EQ(r.I32(60), 2820);
-  EXPECT_EQ(r.I32(68), 2820);
+  EXPECT_EQ(r.I32(60), 2864);
+  EXPECT_EQ(r.I32(68), 2864);
   EXPECT_EQ(r.I32(72), 0);
-  EXPECT_EQ(r.I32(76), 2820);
+  EXPECT_EQ(r.I32(76), 2864);
   EXPECT_EQ(r.I32(80), 0);
-  EXPECT_EQ(r.I32(84), 2820);
-  EXPECT_EQ(r.I32(92), 2820);  // no preview: its place is the end of F
+  EXPECT_EQ(r.I32(84), 2864);
+  EXPECT_EQ(r.I32(92), 2864);  // no preview: its place is the end of F
   EXPECT_EQ(r.I32(96), 0);
   EXPECT_EQ(std::string(b.begin() + 100, b.begin() + 104), " BID");
   EXPECT_EQ(r.I32(104), 1);
@@ -127,10 +127,17 @@ TEST_F(DocumentFile, AFreshDocumentHasTheDocumentedLayout) {
   EXPECT_EQ(r.I32(2000 + 12), 2);
   EXPECT_DOUBLE_EQ(r.F64(2000 + 16), 25.0);
   EXPECT_EQ(r.I32(2000 + 24), 1);
+  // Block C: the default font, id 0.
+  EXPECT_EQ(r.I32(2624), 1);
+  EXPECT_EQ(r.I32(2628), 0);
+  EXPECT_EQ(r.I32(2632), 4);          // TrueType
+  EXPECT_EQ(b[2636], 1);              // character set
+  EXPECT_EQ(b[2637], 34);             // pitch and family
+  EXPECT_EQ(r.Text(2638, 32), "Arial");
   // Block D: the one page.
-  EXPECT_EQ(r.I32(2628), 188);
-  EXPECT_EQ(r.I32(2632 + 4), 1);      // page id
-  EXPECT_EQ(r.I16(2632 + 182), 1);    // page number
+  EXPECT_EQ(r.I32(2672), 188);
+  EXPECT_EQ(r.I32(2676 + 4), 1);      // page id
+  EXPECT_EQ(r.I16(2676 + 182), 1);    // page number
   EXPECT_FALSE(doc.modified());
 }
 
@@ -324,6 +331,19 @@ TEST_F(DocumentFile, AFailedWriteKeepsTheDocumentModifiedAndMarksTheFileDamaged)
   CLabelsDoc reopened;
   EXPECT_TRUE(OpenDocument(reopened, path));  // it warns, then loads
   EXPECT_EQ(messages.Texts().front(), "Document is damaged.\nLoading faled.     ");
+}
+
+TEST_F(DocumentFile, AParagraphBlockItCannotReadFailsTheSaveAndKeepsItsText) {
+  std::string path = dir.File("paragraph.lbl");
+  std::uint16_t storyId = 0;
+  AddStory(doc, storyId, 200);  // says 200 bytes of text in a 30-byte block
+  EXPECT_FALSE(SaveDocument(doc, path));
+  EXPECT_TRUE(doc.modified());
+  EXPECT_EQ(messages.Texts().back(), "Error write document.   ");
+  auto bytes = ReadBytes(path);
+  EXPECT_EQ(le::GetI32(bytes.data()), 1);  // marked damaged
+  const std::string text(bytes.begin(), bytes.end());
+  EXPECT_NE(text.find("Hi\r"), std::string::npos);
 }
 
 TEST_F(DocumentFile, ASaveWithoutRoomFailsBeforeWriting) {

@@ -87,6 +87,41 @@ TEST_F(Document, PagesAreInsertedWhereAskedAndRenumbered) {
   EXPECT_TRUE(messages.shown.empty());
 }
 
+TEST_F(Document, InsertingBeforeTheShownPageKeepsItShownUnderItsNewNumber) {
+  EXPECT_EQ(doc.InsertPages(CLabelsDoc::InsertWhere::BeforePage, 1, 2, -2), 2);
+  EXPECT_EQ(doc.CurrentPageNumber(), 3);
+  EXPECT_EQ(doc.currPage().pageSlots[0].pageId, 1);
+  EXPECT_EQ(doc.pages()[0].pageType, -2);
+  doc.InsertPages(CLabelsDoc::InsertWhere::AfterPage, 3, 1, -2);
+  doc.InsertPages(CLabelsDoc::InsertWhere::Beginning, 0, 1, -2);
+  doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 1, -2);
+  std::vector<int> ids;
+  for (const auto& p : doc.pages()) ids.push_back(p.pageId);
+  EXPECT_EQ(ids, (std::vector<int>{5, 2, 3, 1, 4, 6}));
+  EXPECT_EQ(doc.CurrentPageNumber(), 4);
+}
+
+TEST_F(Document, VisitingAnUnchangedPageWritesNothingToTheSwapFile) {
+  doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 1);
+  Rectangle(5, 5);
+  Rectangle(50, 20);
+  FrameObject* moved = Rectangle(80, 30);
+  const std::uint16_t id = moved->frameId();
+  doc.GoToPage(2);  // the new frames are written once
+  const std::int64_t written = doc.fileManager().writeCount();
+  for (int i = 0; i < 5; ++i) {
+    doc.GoToPage(1);
+    doc.GoToPage(2);
+  }
+  EXPECT_EQ(doc.fileManager().writeCount(), written);
+  doc.GoToPage(1);
+  EntryOf(id).data->MoveBy(3, 0);
+  doc.GoToPage(2);  // only the moved frame
+  EXPECT_EQ(doc.fileManager().writeCount(), written + 1);
+  doc.GoToPage(1);
+  EXPECT_EQ(EntryOf(id).data->box().x, doc.GetBoundPG(0).left + 83);
+}
+
 TEST_F(Document, FramesStayWithTheirPageAndOnlyShownFramesAreLive) {
   doc.InsertPages(CLabelsDoc::InsertWhere::End, 0, 1);
   FrameObject* a = Rectangle(5, 5);

@@ -143,6 +143,9 @@ class CLabelsDoc {
   std::function<void()> onLeavingPage;
   // Called after a page is shown: its number and whether previous/next are possible.
   std::function<void(int pageNumber, bool previousEnabled, bool nextEnabled)> onPageShown;
+  // Called just before a frame object is destroyed (deleted, or unloaded to
+  // the swap file), so that nothing keeps its address.
+  std::function<void(const FrameObject*)> onFrameReleased;
 
  private:
   void RenumberPages();

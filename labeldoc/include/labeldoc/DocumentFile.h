@@ -69,7 +69,7 @@ inline constexpr std::size_t kFrameEntrySize = 56;
 inline constexpr std::size_t kHandleRecordSize = 20;
 
 // The bytes of a paragraph block that a document file keeps: everything
-// before the text, then the text. 0 when the block is not well formed.
+// before the text, then the text. -1 when the block is not well formed.
 std::int32_t ParagraphUsedBytes(std::span<const std::uint8_t> block, std::uint8_t recordFlags);
 
 // Converts the 124-byte label type of versions 6 to 8 (lengths in points).

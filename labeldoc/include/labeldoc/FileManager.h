@@ -50,6 +50,8 @@ class FileManager {
   // 1 when the manager is unusable or the offset is -1.
   int ReadAt(std::int32_t offset, std::int32_t n, void* buffer);
   int WriteAt(std::int32_t offset, std::int32_t n, const void* buffer);
+  // Writes made so far (the swap file should see only real changes).
+  std::int64_t writeCount() const { return writeCount_; }
   // Allocates the block's size and writes it there; the offset or -1.
   std::int32_t WriteBlock(const MemBlock* block);
   // The swap file's length.
@@ -70,6 +72,7 @@ class FileManager {
   std::vector<SwapHole> holes_;
   // Space handed out at the end but perhaps not written yet.
   std::int64_t allocatedEnd_ = 0;
+  std::int64_t writeCount_ = 0;
 };
 
 }  // namespace kartello

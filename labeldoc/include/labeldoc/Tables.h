@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "engine/MemBlock.h"
 #include "labeldoc/ObjectTable.h"
@@ -49,6 +50,9 @@ class FrameSwapAdapter : public SwapAdapter<FrameEntry> {
   int ReadStored(FrameEntry& e, FileManager& files) override;
   void ReleaseLive(FrameEntry& e) override;
   bool LiveChanged(const FrameEntry& e) override;
+  // Told of every frame object just before it is destroyed, so nothing keeps
+  // pointing at it (a new frame may later take the same address).
+  std::function<void(const FrameObject*)> onRelease;
 };
 
 // Stories and text blocks are stored as their block's bytes.
@@ -67,6 +71,7 @@ class SwappableTable {
   explicit SwappableTable(FileManager* files) : table_(adapter_, files) {}
   ObjectTable<Entry>& table() { return table_; }
   const ObjectTable<Entry>& table() const { return table_; }
+  Adapter& adapter() { return adapter_; }
 
  private:
   Adapter adapter_;  // declared first: the table refers to it

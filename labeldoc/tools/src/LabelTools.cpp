@@ -64,6 +64,11 @@ LabelTools::LabelTools(CLabelsDoc& doc) : doc_(doc) {
     for (auto& t : tools_) t->PageLeaves();
     if (before) before();
   };
+  previousReleased_ = doc_.onFrameReleased;
+  doc_.onFrameReleased = [this, released = previousReleased_](const FrameObject* f) {
+    for (auto& t : tools_) t->FrameGoing(f);
+    if (released) released(f);
+  };
 }
 
 LabelTools::~LabelTools() {
@@ -71,6 +76,7 @@ LabelTools::~LabelTools() {
   host_ = nullptr;
   CancelDrag();
   doc_.onLeavingPage = previousLeaving_;
+  doc_.onFrameReleased = previousReleased_;
 }
 
 PointerTool& LabelTools::pointer() { return static_cast<PointerTool&>(tool(kPointerTool)); }

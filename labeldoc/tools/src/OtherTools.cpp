@@ -25,6 +25,11 @@ void RotateTool::Activate(int previous) {
   }
 }
 
+void RotateTool::FrameGoing(const FrameObject* f) {
+  Tool::FrameGoing(f);
+  selection_.Forget(f);
+}
+
 void RotateTool::PageLeaves() {
   Tool::PageLeaves();
   selection_.Clear();
@@ -115,6 +120,11 @@ void RotateTool::TrackCancel(Tracker&) {
 // --- Hand ----------------------------------------------------------------------------------
 
 HandTool::HandTool(LabelTools& tools) : Tool(tools, kHandTool, 0) {}
+
+void HandTool::FrameGoing(const FrameObject* f) {
+  Tool::FrameGoing(f);
+  if (picture_ == f) picture_ = nullptr;
+}
 
 int HandTool::Cursor(draw::Point, Mods) const { return kCursorHand; }
 
@@ -272,6 +282,11 @@ void PreviewTool::TrackFinish(Tracker&) {
 // --- Text ----------------------------------------------------------------------------------
 
 TextTool::TextTool(LabelTools& tools) : Tool(tools, kTextTool, kTextFrame) {}
+
+void TextTool::FrameGoing(const FrameObject* f) {
+  Tool::FrameGoing(f);
+  if (editing == f) editing = nullptr;
+}
 
 void TextTool::Activate(int previous) {
   editing = nullptr;

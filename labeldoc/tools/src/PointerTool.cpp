@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "engine/Messages.h"
+#include "labeltools/Arrange.h"
 #include "labeltools/ToolGeometry.h"
 #include "labeltools/Tools.h"
 #include "render/FrameDraw.h"
@@ -307,6 +308,11 @@ void PointerTool::PageLeaves() {
   selection_.Clear();
 }
 
+void PointerTool::FrameGoing(const FrameObject* f) {
+  Tool::FrameGoing(f);
+  selection_.Forget(f);
+}
+
 FrameObject* PointerTool::HandleAt(draw::Point canvas, int* handle) const {
   const auto& frames = selection_.frames();
   const FrameList& view = tools_.doc().currPage().displayList;
@@ -429,25 +435,7 @@ void PointerTool::Nudge(int dx, int dy) {
   tools_.Redraw();
 }
 
-void PointerTool::DeleteSelection() {
-  std::vector<FrameObject*> all = selection_.All();
-  if (all.empty()) return;
-  selection_.Clear();
-  if (all.size() == 1) {
-    // One frame: undo can bring it back.
-    tools_.MakeUndoRecord(*this, kUndoDeleteFrame, all);
-  } else {
-    tools_.ClearUndoRecord();
-    for (FrameObject* f : all) tools_.doc().DeleteFrame(f);
-  }
-  for (int i = 0; i < kToolCount; ++i) {
-    Tool& t = tools_.tool(i);
-    if (std::find(all.begin(), all.end(), t.working) != all.end()) t.working = nullptr;
-    if (std::find(all.begin(), all.end(), t.last) != all.end()) t.last = nullptr;
-  }
-  tools_.doc().SetModified(true);
-  tools_.Redraw();
-}
+void PointerTool::DeleteSelection() { DeleteSelected(tools_); }
 
 bool PointerTool::Key(int key, Mods mods) {
   selection_.Prune();

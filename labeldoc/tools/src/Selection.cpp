@@ -96,6 +96,12 @@ void Selection::Prune() {
   if (first_ && !Contains(first_)) first_ = frames_.empty() ? nullptr : frames_.front();
 }
 
+void Selection::Forget(const FrameObject* f) {
+  std::erase(frames_, f);
+  std::erase(groups_, f);
+  if (first_ == f) first_ = frames_.empty() ? nullptr : frames_.front();
+}
+
 Rect Selection::Bounds() const {
   Rect r;
   bool any = false;

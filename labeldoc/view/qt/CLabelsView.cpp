@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include "CRuler.h"
+#include "ViewCommands.h"
 #include "ZoomDialog.h"
 #include "labelview/Guides.h"
 #include "labelview/RulerTicks.h"
@@ -89,9 +90,17 @@ CLabelsView::CLabelsView(CLabelsDoc* doc, QWidget* parent)
   // A new document starts at 100 %; a damaged ratio too.
   if (doc_->state() == CLabelsDoc::kCreated || z.numerator <= 0 || z.denominator <= 0) z = {kZoom100, 1, 1};
   UpdateScrollBars();
+  AddViewCommands(*this);
+}
+
+bool CLabelsView::RunCommand(int id) {
+  const bool ran = commands_.Execute(id);
+  if (ran) emit stateChanged();
+  return ran;
 }
 
 CLabelsView::~CLabelsView() {
+  doc_->onPageShown = nullptr;
   // The tools go before the host they point to.
   tools_.reset();
 }
@@ -404,9 +413,19 @@ void CLabelsView::ShowMenu(int menu, QPoint global) {
     }
     QAction* a = popup.addAction(QString::fromLatin1(item.text));
     a->setData(item.command);
+    if (commands_.Has(item.command)) {
+      const labeltools::CommandState state = commands_.State(item.command);
+      a->setEnabled(state.enabled);
+      a->setCheckable(state.checked);
+      a->setChecked(state.checked);
+    }
   }
   viewport()->setCursor(Qt::ArrowCursor);
-  if (QAction* chosen = popup.exec(global)) emit commandRequested(chosen->data().toInt());
+  if (QAction* chosen = popup.exec(global)) {
+    const int id = chosen->data().toInt();
+    if (commands_.Has(id)) RunCommand(id);
+    else emit commandRequested(id);
+  }
   ShowCursor(viewport()->mapFromGlobal(QCursor::pos()), QApplication::keyboardModifiers());
 }
 

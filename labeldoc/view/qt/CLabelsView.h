@@ -9,6 +9,9 @@
 #include <memory>
 
 #include "labeldoc/CLabelsDoc.h"
+#include "PageDialogs.h"
+#include "SettingsDialogs.h"
+#include "labeltools/CommandTable.h"
 #include "labeltools/LabelTools.h"
 #include "labelview/LabelScene.h"
 #include "labelview/ViewMath.h"
@@ -42,6 +45,21 @@ class CLabelsView : public QAbstractScrollArea {
   labeltools::LabelTools& tools() { return *tools_; }
   // Selects a tool by its command (33284..33295, "Place Database Field").
   bool ToolCommand(int id) { return tools_->Command(id); }
+  // The document's commands: id -> handler and update handler, shared by
+  // the menu bar, the right-button menus, the toolbars and the keys.
+  labeltools::CommandTable& commands() { return commands_; }
+  // Runs a command when it is enabled, then tells the windows.
+  bool RunCommand(int id);
+  CRuler* horizontalRuler() const { return hRuler_; }
+  CRuler* verticalRuler() const { return vRuler_; }
+
+  // The dialogs of the commands; replaced by tests.
+  std::function<bool(int current, int count, InsertPageAnswer*)> askInsertPage;
+  std::function<bool(int current, int count, int* first, int* last)> askDeletePages;
+  std::function<bool(int current, int count, int* page)> askGotoPage;
+  std::function<bool(labeltools::AlignSpec*)> askAlign;
+  std::function<bool(GuideSettings*)> askGuideSettings;
+  std::function<bool(int* horizontal, int* vertical)> askRulerSettings;
   // Ends a drag or a ruler mode without its effect and lets the mouse go
   // (Escape, focus loss).
   void CancelMouse();
@@ -110,6 +128,10 @@ class CLabelsView : public QAbstractScrollArea {
   // A command chosen from a right-button menu, or the information dialog
   // asked for by a double click.
   void commandRequested(int id);
+  // The displayed page or the page count changed.
+  void pageChanged();
+  // Something that command enabling depends on changed.
+  void stateChanged();
   void frameInfoRequested(FrameObject* frame);
 
  protected:
@@ -151,6 +173,7 @@ class CLabelsView : public QAbstractScrollArea {
   draw::Point handScroll_;
   std::unique_ptr<ViewToolHost> host_;
   std::unique_ptr<labeltools::LabelTools> tools_;
+  labeltools::CommandTable commands_;
   QElapsedTimer clock_;
   QTimer dragTicks_;  // autoscroll while the pointer is held outside
 };

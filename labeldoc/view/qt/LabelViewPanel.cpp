@@ -47,22 +47,35 @@ LabelViewPanel::LabelViewPanel(CLabelsDoc* doc, QWidget* parent) : QWidget(paren
     connect(a, &QAction::triggered, view_, [this, kind] { view_->SetZoomKind(kind); });
   }
   menu->addSeparator();
-  QAction* guides = menu->addAction("Show Guides");
-  guides->setCheckable(true);
-  guides->setChecked(view_->showGuides());
-  connect(guides, &QAction::toggled, view_, &CLabelsView::SetShowGuides);
-  QAction* nonprinting = menu->addAction("Show Nonprinting Areas");
-  nonprinting->setCheckable(true);
-  nonprinting->setChecked(view_->showNonprinting());
-  connect(nonprinting, &QAction::toggled, view_, &CLabelsView::SetShowNonprinting);
-  QAction* snap = menu->addAction("Snap to Guide");
-  snap->setCheckable(true);
-  snap->setChecked(view_->snapToGuides());
-  connect(snap, &QAction::toggled, view_, &CLabelsView::SetSnapToGuides);
+  // The display switches run through the view's commands, so the menu bar
+  // and this menu show the same check marks.
+  for (auto [id, text] : {std::pair{labeltools::cmd::kShowGuides, "Show Guides"},
+                          {labeltools::cmd::kShowNonprinting, "Show Nonprinting Areas"},
+                          {labeltools::cmd::kSnapToGuides, "Snap to Guide"}}) {
+    QAction* a = menu->addAction(text);
+    a->setCheckable(true);
+    a->setData(id);
+    connect(a, &QAction::triggered, view_, [this, id = id] { view_->RunCommand(id); });
+  }
+  connect(menu, &QMenu::aboutToShow, menu, [this, menu] {
+    for (QAction* a : menu->actions())
+      if (a->isCheckable()) a->setChecked(view_->commands().State(a->data().toInt()).checked);
+  });
   zoomIndicator_->setMenu(menu);
   zoomIndicator_->setText(view_->ZoomIndicator());
   connect(view_, &CLabelsView::zoomChanged, zoomIndicator_, &QToolButton::setText);
+  previousPage_ = new QToolButton(this);
+  previousPage_->setArrowType(Qt::LeftArrow);
+  previousPage_->setToolTip("Previous Page");
+  nextPage_ = new QToolButton(this);
+  nextPage_->setArrowType(Qt::RightArrow);
+  nextPage_->setToolTip("Next Page");
+  connect(previousPage_, &QToolButton::clicked, view_, [this] { view_->RunCommand(labeltools::cmd::kPreviousPage); });
+  connect(nextPage_, &QToolButton::clicked, view_, [this] { view_->RunCommand(labeltools::cmd::kNextPage); });
+  connect(view_, &CLabelsView::pageChanged, this, &LabelViewPanel::UpdatePageIndicator);
+  bar->addWidget(previousPage_);
   bar->addWidget(pageIndicator_);
+  bar->addWidget(nextPage_);
   bar->addStretch(1);
   bar->addWidget(zoomIndicator_);
 
@@ -78,7 +91,9 @@ QString LabelViewPanel::zoomIndicatorText() const { return zoomIndicator_->text(
 QString LabelViewPanel::pageIndicatorText() const { return pageIndicator_->text(); }
 
 void LabelViewPanel::UpdatePageIndicator() {
-  pageIndicator_->setText(QString("Page %1").arg(doc_->CurrentPageNumber()));
+  pageIndicator_->setText(QString::asprintf("pg. %i of %i", doc_->CurrentPageNumber(), doc_->PageCount()));
+  previousPage_->setEnabled(doc_->CurrentPageNumber() > doc_->FirstPageNumber());
+  nextPage_->setEnabled(doc_->CurrentPageNumber() < doc_->LastPageNumber());
 }
 
 }  // namespace kartello::labelview

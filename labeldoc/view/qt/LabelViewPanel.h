@@ -28,9 +28,11 @@ class LabelViewPanel : public QWidget {
   CRuler* verticalRuler() const { return vRuler_; }
   QString zoomIndicatorText() const;
   QString pageIndicatorText() const;
+  QToolButton* previousPageButton() const { return previousPage_; }
+  QToolButton* nextPageButton() const { return nextPage_; }
+  void UpdatePageIndicator();
 
  private:
-  void UpdatePageIndicator();
 
   CLabelsDoc* doc_;
   CLabelsView* view_;
@@ -38,6 +40,8 @@ class LabelViewPanel : public QWidget {
   CRuler* vRuler_;
   CRulerCorner* corner_;
   QLabel* pageIndicator_;
+  QToolButton* previousPage_;
+  QToolButton* nextPage_;
   QToolButton* zoomIndicator_;
 };
 

@@ -166,7 +166,6 @@ TEST(LabelToolsWidget, RightButtonMenuAndCursors) {
   EXPECT_EQ(w.vp()->cursor().shape(), Qt::SizeFDiagCursor);
 
   QStringList items;
-  QSignalSpy commands(&w.view(), &CLabelsView::commandRequested);
   QTimer::singleShot(0, [&] {
     auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
     ASSERT_NE(menu, nullptr);
@@ -178,8 +177,9 @@ TEST(LabelToolsWidget, RightButtonMenuAndCursors) {
   });
   QTest::mouseClick(w.vp(), Qt::RightButton, {}, w.At(x + 20, y + 20));
   EXPECT_TRUE(items.contains("Object Info..."));
-  ASSERT_EQ(commands.count(), 1);
-  EXPECT_EQ(commands.at(0).at(0).toInt(), 32886);
+  // The menu's Delete runs through the view's command table.
+  EXPECT_EQ(w.Count(), 0);
+  EXPECT_EQ(UndoMenuText(w.doc), "Undo Delete Frame");
 }
 
 }  // namespace

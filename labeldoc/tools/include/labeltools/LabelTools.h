@@ -54,6 +54,11 @@ class Tool : public TrackOps {
   virtual void Deactivate() { working = nullptr; }
   // The displayed page is about to be left.
   virtual void PageLeaves() { Deactivate(); }
+  // A frame object is about to be destroyed: forget it.
+  virtual void FrameGoing(const FrameObject* f) {
+    if (working == f) working = nullptr;
+    if (last == f) last = nullptr;
+  }
   // Whether the tool took the key.
   virtual bool Key(int key, Mods mods) { (void)key; (void)mods; return false; }
   // Whether the tool took the press (the view starts its own modes otherwise).
@@ -150,6 +155,7 @@ class LabelTools {
   std::unique_ptr<Tracker> tracker_;
   std::int64_t lastMs_ = 0;
   std::function<void()> previousLeaving_;
+  std::function<void(const FrameObject*)> previousReleased_;
 };
 
 // The items of a right-button menu: command ids with their texts (0 = separator).

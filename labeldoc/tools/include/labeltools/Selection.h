@@ -34,6 +34,8 @@ class Selection {
   void CopyFrom(const Selection& other);
   // Drops frames that are no longer in view (deleted, page left).
   void Prune();
+  // Drops a frame about to be destroyed, without touching it.
+  void Forget(const FrameObject* f);
 
   // The common bounding box of the selected frames (points).
   Rect Bounds() const;

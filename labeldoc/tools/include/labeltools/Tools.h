@@ -55,6 +55,7 @@ class PointerTool : public Tool {
   void Activate(int previous) override;
   void Deactivate() override;
   void PageLeaves() override;
+  void FrameGoing(const FrameObject* f) override;
   bool MousePress(const MouseEvent& e) override;
   int RightRelease(const MouseEvent& e) override;
   bool Key(int key, Mods mods) override;
@@ -99,6 +100,7 @@ class RotateTool : public Tool {
   explicit RotateTool(LabelTools& tools);
   void Activate(int previous) override;
   void PageLeaves() override;
+  void FrameGoing(const FrameObject* f) override;
   bool MousePress(const MouseEvent& e) override;
   int Cursor(draw::Point canvas, Mods mods) const override;
   Selection& selection() { return selection_; }
@@ -121,6 +123,7 @@ class RotateTool : public Tool {
 class HandTool : public Tool {
  public:
   explicit HandTool(LabelTools& tools);
+  void FrameGoing(const FrameObject* f) override;
   bool MousePress(const MouseEvent& e) override;
   int Cursor(draw::Point canvas, Mods mods) const override;
   void TrackFinish(Tracker& t) override;
@@ -168,6 +171,7 @@ class TextTool : public Tool {
   explicit TextTool(LabelTools& tools);
   int kindCreated() const override { return 0; }  // it edits, it makes no frames
   void Activate(int previous) override;
+  void FrameGoing(const FrameObject* f) override;
   int RightRelease(const MouseEvent& e) override;
   int Cursor(draw::Point canvas, Mods mods) const override;
   FrameObject* editing = nullptr;
