@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Messages.h"
 #include "layout/TextArea.h"
 #include "platform/draw/Path.h"
 #include "render/ColorTable.h"
@@ -271,11 +272,20 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
   return code;
 }
 
+void DocumentText::ReportOnce(std::uint16_t story, int code) {
+  if (!reported_.insert(story).second) return;
+  ShowNumbered(MessageKind::Error, kTextManagerGroup, 0, code);
+}
+
 void DocumentText::DrawContent(const FrameObject& frame, draw::DrawContext& dc, const render::ShapeBox& box,
                                const render::ColorTable& colors) {
   if (frame.kind() != kTextFrame || frame.frameId() == 0) return;
   ChainLayout chain;
-  if (LayoutChain(frame.frameId(), &chain) != 0 || chain.paragraphs.empty()) return;
+  if (int code = LayoutChain(frame.frameId(), &chain)) {
+    ReportOnce(StoryOf(frame.frameId()), code);
+    return;
+  }
+  if (chain.paragraphs.empty()) return;
   const int index = chain.IndexOf(frame.frameId());
   if (index < 0 || static_cast<std::size_t>(index) >= chain.lines.size()) return;
   LineLayout layout(chain.paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));

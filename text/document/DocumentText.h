@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,11 +83,14 @@ class DocumentText {
   // those that are not in memory; `loaded` collects what to unload after.
   std::vector<const FrameObject*> Neighbours(const FrameEntry& entry, std::vector<std::uint16_t>& loaded);
   FrameObject* Live(std::uint16_t id, std::vector<std::uint16_t>& loaded);
+  // A story that cannot be laid out is reported once, not on every paint.
+  void ReportOnce(std::uint16_t story, int code);
 
   CLabelsDoc& doc_;
   StoryStore store_;
   StyleTable styles_;
   FontTable fonts_;
+  std::set<std::uint16_t> reported_;
 };
 
 }  // namespace kartello::text

@@ -67,7 +67,7 @@ struct LineRecord {
   std::uint8_t hyphenated = 0;
   std::uint8_t special = 0;
   std::array<LineTab, kMaxLineTabs> tabs{};
-  std::array<std::int16_t, kMaxLineTabs> tabOffsets{};
+  std::array<std::uint16_t, kMaxLineTabs> tabOffsets{};  // paragraph offsets
   int tabCount = 0;
   // Alignment of the line's paragraph (5 for justification but the last line).
   std::int16_t alignment = kAlignLeft;
@@ -125,7 +125,9 @@ class LineLayout {
                  std::int32_t columnRight, std::int32_t y, LineRecord* out);
 
   // Character boundaries of a line: count + 1 x positions, with alignment
-  // offsets, tabs and justification extras, for the drawing scale.
+  // offsets, tabs and justification extras; boundary k is where character
+  // k is drawn (after its kerning). The same at every drawing scale: the
+  // drawing places each run at these positions.
   std::vector<std::int32_t> Boundaries(const LineRecord& line, draw::Scale scale = {}) const;
 
   HitResult HitTest(const FrameLines& frame, const text::LayoutFrame& area, LPoint point,
@@ -155,7 +157,9 @@ class LineLayout {
   const draw::FontMetrics& Metrics(const CharStyle& cs) const;
   int MeasureSize(const CharStyle& cs) const;
   int CharWidth(const CharStyle& cs, unsigned char c) const;
-  int Extra(const CharStyle& cs) const;  // kerning plus tracking
+  int Extra(const CharStyle& cs) const;  // kerning plus tracking, before the character
+  int KernBefore(const CharStyle& cs, bool lineStart, char c) const;
+  static bool SmallCaps(const CharStyle& cs) { return cs.smallCaps != 0; }
   draw::FontSpec Spec(const CharStyle& cs, int height) const;
   bool JustifyLine(const LineRecord& line) const;
 

@@ -396,9 +396,10 @@ int Story::Paragraphs(std::vector<Paragraph>* out, const FieldSource* refresh) {
   int keep = index_;
   for (int i = 0; i < count; ++i) {
     if (int code = Select(i)) return code;
-    // A field that cannot grow keeps its old text; layout goes on.
-    if (refresh) RefreshFields(0, *refresh);
     out->push_back(para_);
+    // Shown fields are refreshed in the copy: laying out for display never
+    // writes to the story. A field that cannot grow keeps its old text.
+    if (refresh) text::RefreshFields(out->back(), 0, *refresh);
   }
   return keep >= 0 ? Select(keep) : 0;
 }

@@ -104,8 +104,9 @@ class Story {
   int InsertDatabaseField(std::size_t at, int field, const FieldSource& source);
   int InsertPageNumber(std::size_t at, int style, const FieldSource& source);
   int RefreshFields(std::size_t from, const FieldSource& source);
-  // Every paragraph, for layout; with a source, each paragraph's fields
-  // are refreshed first so that a layout shows current values.
+  // Every paragraph, for layout; with a source, the copies' fields are
+  // refreshed so that a layout shows current values (the story is not
+  // written).
   int Paragraphs(std::vector<Paragraph>* out, const FieldSource* refresh = nullptr);
 
  private:

@@ -194,6 +194,29 @@ TEST_F(DocumentTextTest, LayoutRefreshesFieldsWithThePageAndTheProgramsFieldName
   EXPECT_EQ(c.paragraphs[0].text, "to [City] page 1 \r");
 }
 
+// A paragraph block that fails its checks leaves its frame blank, and says
+// so once, not on every paint.
+TEST_F(DocumentTextTest, ADamagedParagraphIsReportedOnce) {
+  FrameObject* f = TextFrameWith("ab cd", 10, 20, 100, 40);
+  std::vector<ParagraphRecord> records;
+  ASSERT_EQ(text.store().Records(text.StoryOf(f->frameId()), &records), 0);
+  const std::uint8_t junk[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  ASSERT_EQ(text.store().files().WriteAt(records[0].position, 8, junk), 0);
+  messages.Clear();
+  render::DrawOptions options;
+  options.selection = false;
+  options.content = text.Drawer();
+  for (int paint = 0; paint < 3; ++paint) {
+    RecordingContext dc;
+    dc.SetScale(options.scale);
+    render::DrawFrame(*f, dc, doc.colors(), options);
+    EXPECT_TRUE(dc.Calls("TextOut").empty());
+  }
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
+  EXPECT_NE(messages.shown[0].text.find("TEXT MNG ERROR"), std::string::npos) << messages.shown[0].text;
+}
+
 TEST_F(DocumentTextTest, FontTableRoundTripsThroughTheDocument) {
   FontTable t = FontTable::ForNewDocument({});
   const std::int32_t serif = t.IdFor(FontRecord{kFontTrueType, 0, 18, "DejaVu Serif"});
