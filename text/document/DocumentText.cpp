@@ -19,27 +19,6 @@ constexpr int kShapeRunaroundEdges = 22;
 
 int Percent(std::int32_t v, int fallback) { return v >= 1 && v <= 400 ? v : fallback; }
 
-// Fields of a frame's text: the page number of the page it lies on.
-class FrameFields : public FieldSource {
- public:
-  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
-      : page_(page), onPage_(onPage), names_(names) {}
-  bool ShowingMergedData() const override { return false; }
-  std::string MergeValue(int) const override { return {}; }
-  std::string FieldName(int field) const override {
-    return names_ ? names_(field) : "Field " + std::to_string(field);
-  }
-  bool PageNumber(long* number) const override {
-    *number = page_;
-    return onPage_;
-  }
-
- private:
-  long page_;
-  bool onPage_;
-  const std::function<std::string(int)>& names_;
-};
-
 // Coordinates far out on the canvas stay inside 32 bits when they grow.
 std::int32_t Saturate(double v) {
   if (!std::isfinite(v)) return 0;
@@ -201,6 +180,27 @@ int DocumentText::GiveNewStory(FrameObject& frame, std::uint16_t* storyId) {
   return 0;
 }
 
+FrameFields DocumentText::FieldsOf(std::uint16_t frameId) {
+  const FrameEntry* first = nullptr;
+  std::vector<std::uint16_t> chain = doc_.Chain(frameId);
+  if (!chain.empty()) first = doc_.FindFrame(chain.front());
+  const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
+  return FrameFields(page, first && first->location == kLocationPage, fieldName);
+}
+
+int DocumentText::RefreshStory(std::uint16_t frameId) {
+  const std::uint16_t story = StoryOf(frameId);
+  if (story == 0) return 0;
+  FrameFields fields = FieldsOf(frameId);
+  Story s(store_, story, styles_);
+  const int count = s.ParagraphCount();
+  for (int i = 0; i < count; ++i) {
+    if (int code = s.Select(i)) return code;
+    s.RefreshFields(0, fields);  // a field that cannot grow keeps its text
+  }
+  return s.Flush();
+}
+
 std::uint16_t DocumentText::StoryOf(std::uint16_t frameId) {
   const FrameEntry* e = doc_.FindFrame(frameId);
   return e ? e->storyId : 0;
@@ -243,9 +243,7 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
   if (story == 0) return 0;  // a frame without text: nothing to lay out
 
   std::vector<std::uint16_t> loaded;
-  const FrameEntry* first = doc_.FindFrame(out->ids.front());
-  const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
-  FrameFields fields(page, first && first->location == kLocationPage, fieldName);
+  FrameFields fields = FieldsOf(out->ids.front());
   Story s(store_, story, styles_);
   int code = s.Paragraphs(&out->paragraphs, &fields);
   if (code == 0) {

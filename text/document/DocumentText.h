@@ -36,6 +36,28 @@ LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const Frame
 // when it has no runaround.
 Obstacle RunaroundOutline(const FrameObject& other);
 
+// Fields of a frame's text: the page number of the page its chain starts
+// on, field names from the program (merged values are the printer's).
+class FrameFields : public FieldSource {
+ public:
+  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
+      : page_(page), onPage_(onPage), names_(names) {}
+  bool ShowingMergedData() const override { return false; }
+  std::string MergeValue(int) const override { return {}; }
+  std::string FieldName(int field) const override {
+    return names_ ? names_(field) : "Field " + std::to_string(field);
+  }
+  bool PageNumber(long* number) const override {
+    *number = page_;
+    return onPage_;
+  }
+
+ private:
+  long page_;
+  bool onPage_;
+  const std::function<std::string(int)>& names_;
+};
+
 class DocumentText {
  public:
   explicit DocumentText(CLabelsDoc& doc);
@@ -51,6 +73,11 @@ class DocumentText {
   // Gives a text frame of the document a new story of one empty paragraph
   // (frames of a chain share the story of its first frame).
   int GiveNewStory(FrameObject& frame, std::uint16_t* storyId);
+  // What the fields of a frame's text show.
+  FrameFields FieldsOf(std::uint16_t frameId);
+  // Refreshes the fields of a frame's story in the story itself (editing
+  // does this; drawing only refreshes its laid-out copy).
+  int RefreshStory(std::uint16_t frameId);
   // The story shown by a text frame, 0 for none.
   std::uint16_t StoryOf(std::uint16_t frameId);
 
