@@ -28,6 +28,7 @@
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
+#include "TextEditHost.h"
 #include "undo/Undo.h"
 
 namespace kartello::app {
@@ -278,7 +279,9 @@ void MainWindow::UndoActive() {
     selection.Prune();  // a frame taken away by the undo
     view->viewport()->update();
   };
+  active->textEditing().AddUndoHooks(hooks);
   UndoCommand(active->document(), hooks);
+  active->textEditing().AfterUndo();
   UpdateCommands();
 }
 

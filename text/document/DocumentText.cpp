@@ -156,6 +156,20 @@ LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const Frame
   return out;
 }
 
+LPoint FramePointOf(const FrameObject& frame, draw::Point canvas) {
+  const FrameBox& b = frame.box();
+  const render::SinCos sc = render::AngleSinCos(-static_cast<double>(b.angle));
+  const double dx = canvas.x - static_cast<double>(b.x), dy = canvas.y - static_cast<double>(b.y);
+  return ToLPoint(sc.cos * dx + sc.sin * dy, sc.cos * dy - sc.sin * dx);
+}
+
+draw::Point CanvasPointOf(const FrameObject& frame, LPoint local) {
+  const FrameBox& b = frame.box();
+  const render::SinCos sc = render::AngleSinCos(-static_cast<double>(b.angle));
+  const LPoint p = ToLPoint(b.x + sc.cos * local.x - sc.sin * local.y, b.y + sc.sin * local.x + sc.cos * local.y);
+  return {p.x, p.y};
+}
+
 DocumentText::DocumentText(CLabelsDoc& doc)
     : doc_(doc), store_(doc.stories(), doc.fileManager()), fonts_(FontTableOf(doc)) {}
 

@@ -58,6 +58,11 @@ class FrameFields : public FieldSource {
   const std::function<std::string(int)>& names_;
 };
 
+// A canvas point (document points) in a frame's own unturned system, whose
+// origin is the frame box's origin; and back.
+LPoint FramePointOf(const FrameObject& frame, draw::Point canvas);
+draw::Point CanvasPointOf(const FrameObject& frame, LPoint local);
+
 class DocumentText {
  public:
   explicit DocumentText(CLabelsDoc& doc);

@@ -138,13 +138,14 @@ TextEditor::LineRef TextEditor::LineOf(TextPosition pos) const {
   return found;
 }
 
-bool TextEditor::CaretAt(std::uint16_t* frameId, LPoint* baseline, int* height) const {
+bool TextEditor::CaretAt(std::uint16_t* frameId, LPoint* baseline, int* ascent, int* descent) const {
   const LineRef r = LineOf(caret_);
   if (!r.record) return false;
   const std::size_t f = static_cast<std::size_t>(r.frame);
   if (!Layout().CaretPoint(chain_.lines[f], chain_.areas[f], caret_, baseline)) return false;
   *frameId = chain_.ids[f];
-  *height = r.record->ascent + r.record->descent;
+  *ascent = r.record->ascent;
+  *descent = r.record->descent;
   return true;
 }
 

@@ -85,8 +85,9 @@ class TextEditor {
 
   // --- what the view shows ---------------------------------------------------
   const DocumentText::ChainLayout& chain() const { return chain_; }
-  // The caret's baseline point and height in the frame showing it.
-  bool CaretAt(std::uint16_t* frameId, LPoint* baseline, int* height) const;
+  // The caret's baseline point and its line's ascent and descent, in the
+  // frame showing it.
+  bool CaretAt(std::uint16_t* frameId, LPoint* baseline, int* ascent, int* descent) const;
   // Rectangles of the selection inside one frame of the chain.
   std::vector<LRect> SelectionRects(std::uint16_t frameId) const;
   // Called after every change of text or selection.
