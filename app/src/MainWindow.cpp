@@ -28,6 +28,7 @@
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
+#include "TextCommands.h"
 #include "TextEditHost.h"
 #include "undo/Undo.h"
 
@@ -135,6 +136,8 @@ void MainWindow::BuildMenus() {
 
   QMenu* object = menuBar()->addMenu("&Object");
   barcodeCommands_->Build(object, [this](QMenu* menu, int id, const QString& text) { return AddCommand(menu, id, text); });
+  textCommands_ = new TextCommands(app_, this);
+  textCommands_->BuildMenu(menuBar());
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
@@ -184,8 +187,7 @@ void MainWindow::BuildBars() {
     });
   }
   BuildDatabaseToolbar(*this, app_, bars_[cmd::kDatabaseToolbar]);
-  // The label toolbar's font and size boxes, and the tools, come with the
-  // commands that use them; the bars and their toggles are here already.
+  textCommands_->BuildBar(bars_[cmd::kLabelToolbar]);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -299,6 +301,8 @@ void MainWindow::WatchLabelView() {
   if (!active) return;
   labelview::CLabelsView* view = active->view();
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
+  textCommands_->Watch(active);
+  textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
 }

@@ -16,6 +16,7 @@ class QToolBar;
 namespace kartello::app {
 
 class KartelloApp;
+class TextCommands;
 
 // The main window: the document area, the menus with their command ids,
 // the three bars and the status bar with its named panes.
@@ -68,6 +69,7 @@ class MainWindow : public QMainWindow {
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
   QMenu* recentMenu_ = nullptr;
+  TextCommands* textCommands_ = nullptr;
   QLabel* databasePane_ = nullptr;
   QLabel* labelTypePane_ = nullptr;
   std::array<QLabel*, 3> lockPanes_{};
