@@ -664,12 +664,10 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
         ++k;
         continue;
       }
-      // A stretch of one style drawn by one call when its characters sit
-      // at their natural advances; else character by character.
+      // A stretch of one style goes to the device with every character at
+      // the layout's position, so that text lands where it was laid out on
+      // every device; characters outside the text area are left out.
       int e = k;
-      std::string run;
-      bool plain = true;
-      std::int32_t natural = xs[static_cast<std::size_t>(k)];
       while (e < count) {
         int j = line.start + e;
         char cj = text[static_cast<std::size_t>(j)];
@@ -681,24 +679,30 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
                                                 cs.smallCaps, cs.shift))
             break;
         }
-        unsigned char shown = static_cast<unsigned char>(cj);
-        if (SmallCaps(cs) && shown >= 97 && shown <= 127) shown = static_cast<unsigned char>(shown - 32);
-        natural += CharWidth(cs, static_cast<unsigned char>(cj));
-        if (xs[static_cast<std::size_t>(e + 1)] != natural) plain = false;
-        run.push_back(static_cast<char>(shown));
         ++e;
       }
-      bool inside = xs[static_cast<std::size_t>(k)] >= area.area.left && xs[static_cast<std::size_t>(e)] <= area.area.right;
-      if (plain && inside) {
-        dc.TextOut(place(xs[static_cast<std::size_t>(k)], y), run);
-      } else {
-        for (int q = k; q < e; ++q) {
-          std::int32_t cx = xs[static_cast<std::size_t>(q)];
-          std::int32_t w = CharWidth(cs, static_cast<unsigned char>(text[static_cast<std::size_t>(line.start + q)]));
-          if (cx < area.area.left || cx + w > area.area.right) continue;
-          dc.TextOut(place(cx, y), std::string(1, run[static_cast<std::size_t>(q - k)]));
+      std::string piece;
+      std::vector<std::int32_t> offsets;
+      std::int32_t pieceX = 0;
+      auto flush = [&] {
+        if (!piece.empty()) dc.TextAt(place(pieceX, y), piece, offsets);
+        piece.clear();
+        offsets.clear();
+      };
+      for (int q = k; q < e; ++q) {
+        unsigned char shown = static_cast<unsigned char>(text[static_cast<std::size_t>(line.start + q)]);
+        std::int32_t cx = xs[static_cast<std::size_t>(q)];
+        std::int32_t w = CharWidth(cs, shown);
+        if (cx < area.area.left || cx + w > area.area.right) {
+          flush();
+          continue;
         }
+        if (SmallCaps(cs) && shown >= 97 && shown <= 127) shown = static_cast<unsigned char>(shown - 32);
+        if (piece.empty()) pieceX = cx;
+        offsets.push_back(dev(cx) - dev(pieceX));
+        piece.push_back(static_cast<char>(shown));
       }
+      flush();
       k = e;
     }
     if (line.hyphenated) dc.TextOut(place(xs.back(), baseline - cs.shift), "-");

@@ -138,12 +138,12 @@ TEST_F(DocumentTextTest, TextIsDrawnInsideTheFrameAsItsContent) {
   options.content = text.Drawer();
   dc.SetScale(options.scale);
   render::DrawFrame(*f, dc, doc.colors(), options);
-  const std::vector<std::string> out = dc.Calls("TextOut");
+  const std::vector<std::string> out = dc.Calls("TextAt");
   ASSERT_EQ(out.size(), 1u);
   // Baseline: area top 3 + ascent 12, both relative to the frame origin.
   const Rect page = doc.GetBoundPG(0);
-  EXPECT_EQ(out[0], "TextOut " + std::to_string(page.left + 10 + 3) + "," + std::to_string(page.top + 20 + 15) +
-                        " \"ab cd\"");
+  EXPECT_EQ(out[0], "TextAt " + std::to_string(page.left + 10 + 3) + "," + std::to_string(page.top + 20 + 15) +
+                        " \"ab cd\" 6,12,15,21");
 }
 
 TEST_F(DocumentTextTest, ChainsAndStoriesSurviveSavingAndOpening) {
@@ -210,7 +210,7 @@ TEST_F(DocumentTextTest, ADamagedParagraphIsReportedOnce) {
     RecordingContext dc;
     dc.SetScale(options.scale);
     render::DrawFrame(*f, dc, doc.colors(), options);
-    EXPECT_TRUE(dc.Calls("TextOut").empty());
+    EXPECT_TRUE(dc.Calls("TextAt").empty());
   }
   ASSERT_EQ(messages.shown.size(), 1u);
   EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);

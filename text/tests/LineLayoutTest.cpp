@@ -434,8 +434,9 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   dc.SetScale({2, 1});
   layout.DrawLines(dc, fl, frame, 0, -1, true);
   EXPECT_EQ(dc.Calls("ClipRect"), (std::vector<std::string>{"ClipRect 20,40,220,240"}));
-  EXPECT_EQ(dc.Calls("TextOut"),
-            (std::vector<std::string>{"TextOut 20,64 \"ab \"", "TextOut 50,64 \"cd\""}));
+  // Every character at its laid-out position: the device does not re-measure.
+  EXPECT_EQ(dc.Calls("TextAt"),
+            (std::vector<std::string>{"TextAt 20,64 \"ab \" 12,24", "TextAt 50,64 \"cd\" 12"}));
   std::vector<std::string> fontsUsed = dc.Calls("Font");
   ASSERT_EQ(fontsUsed.size(), 2u);
   EXPECT_EQ(fontsUsed[0], "Font Arial 24 400");
@@ -452,8 +453,8 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   dc = kartello::testing::RecordingContext{};
   tabs.DrawLines(dc, fl, frame, 0, -1, false);
   // The gap 16..50 holds 11 dots of 3 points: 33, right-aligned on the stop.
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 10,32 \"a\"", "TextOut 17,32 \"...........\"",
-                                                             "TextOut 50,32 \"b\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 10,32 \"a\"", "TextAt 50,32 \"b\""}));
+  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 17,32 \"...........\""}));
 
   // Small capitals: capitals at 85 % of the size; superscript raises the
   // baseline by 70 % of the size and the line's ascent with it.
@@ -471,8 +472,8 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   EXPECT_EQ(fl.lines[0].ascent, 20);
   dc = kartello::testing::RecordingContext{};
   styled.DrawLines(dc, fl, at0, 0, -1, false);
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 0,20 \"AB\"", "TextOut 10,20 \" \"",
-                                                             "TextOut 13,12 \"cd\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 0,20 \"AB\" 5", "TextAt 10,20 \" \"",
+                                                            "TextAt 13,12 \"cd\" 6"}));
   EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 10 400");
 
   // A hyphenated line ends in '-'.
@@ -494,7 +495,7 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   fl.overflow = true;
   dc = kartello::testing::RecordingContext{};
   turned.DrawLines(dc, fl, box, 0, -1, true, {}, TextRotation{90.0, LPoint{20, 10}});
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 22,30 \"ab\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 22,30 \"ab\" 6"}));
   EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 12 400 angle 90");
   EXPECT_EQ(dc.Calls("ClipPath"), (std::vector<std::string>{"ClipPath alt M 10,30 L 10,-10 L 30,-10 L 30,30 Z"}));
   EXPECT_TRUE(dc.Calls("Ellipse").empty());
@@ -591,8 +592,7 @@ TEST_F(LayoutTest, KerningAndTrackingMoveTheirOwnCharacter) {
   LineLayout layout(paras, styles, fonts, prefs);
   kartello::testing::RecordingContext dc;
   layout.DrawLines(dc, fl, Area(0, 0, 100, 100), 0, -1, false);
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 0,12 \"a\"", "TextOut 7,12 \"b\"",
-                                                             "TextOut 14,12 \"c\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 0,12 \"abc\" 7,14"}));
 }
 
 TEST_F(LayoutTest, NoHyphenRightAfterPunctuation) {
@@ -621,7 +621,7 @@ TEST_F(LayoutTest, AllCapsIsOnForAnyNonZeroValue) {
     FrameLines fl = layout.LayoutFrame(area, {});
     kartello::testing::RecordingContext dc;
     layout.DrawLines(dc, fl, area, 0, -1, false);
-    EXPECT_EQ(dc.Calls("TextOut").front(), "TextOut 0,12 \"AB\"") << value;
+    EXPECT_EQ(dc.Calls("TextAt").front(), "TextAt 0,12 \"AB\" 5") << value;
     EXPECT_EQ(dc.Calls("Font").front(), "Font Arial 10 400") << value;
   }
 }
