@@ -258,27 +258,44 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
 
   std::vector<std::uint16_t> loaded;
   FrameFields fields = FieldsOf(out->ids.front());
-  Story s(store_, story, styles_);
-  int code = s.Paragraphs(&out->paragraphs, &fields);
-  if (code == 0) {
-    LineLayout layout(out->paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));
-    TextPosition at;
-    for (std::uint16_t id : out->ids) {
-      FrameObject* f = Live(id, loaded);
-      FrameEntry* e = doc_.FindFrame(id);
-      if (!f || !e) {
-        code = kTextBadPosition;
-        break;
-      }
-      out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
-      out->lines.push_back(layout.LayoutFrame(out->areas.back(), at));
-      e = doc_.FindFrame(id);
-      e->textBlock = at.paragraph;
-      e->textOffset = static_cast<std::uint16_t>(at.offset);
-      at = out->lines.back().next;
+  long page = 0;
+  const bool onPage = fields.PageNumber(&page);
+  const LayoutPrefs prefs = LayoutPrefsOf(doc_.prefs());
+  int code = 0;
+  for (std::uint16_t id : out->ids) {
+    FrameObject* f = Live(id, loaded);
+    FrameEntry* e = doc_.FindFrame(id);
+    if (!f || !e) {
+      code = kTextBadPosition;
+      break;
     }
-    // Only the last frame of the chain can overflow.
-    for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
+    out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
+  }
+  Kept& kept = kept_[out->ids.front()];
+  if (code == 0 && kept.story == story && kept.version == store_.Version(story) && kept.page == page &&
+      kept.onPage == onPage && kept.prefs == prefs && kept.ids == out->ids && kept.areas == out->areas) {
+    *out = kept.layout;
+  } else if (code == 0) {
+    ++layoutRuns_;
+    Story s(store_, story, styles_);
+    code = s.Paragraphs(&out->paragraphs, &fields);
+    if (code == 0) {
+      LineLayout layout(out->paragraphs, styles_, fonts_, prefs);
+      TextPosition at;
+      for (std::size_t i = 0; i < out->ids.size(); ++i) {
+        out->lines.push_back(layout.LayoutFrame(out->areas[i], at));
+        if (FrameEntry* e = doc_.FindFrame(out->ids[i]); e && (e->textBlock != at.paragraph || e->textOffset != at.offset)) {
+          e->textBlock = at.paragraph;
+          e->textOffset = static_cast<std::uint16_t>(at.offset);
+        }
+        at = out->lines.back().next;
+      }
+      // Only the last frame of the chain can overflow.
+      for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
+      kept = Kept{story, store_.Version(story), page, onPage, prefs, out->ids, out->areas, *out};
+    } else {
+      kept_.erase(out->ids.front());
+    }
   }
   for (std::uint16_t id : loaded) doc_.frames().Unload(id);
   return code;

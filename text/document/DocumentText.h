@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -96,7 +97,11 @@ class DocumentText {
     std::vector<FrameLines> lines;
     int IndexOf(std::uint16_t id) const;
   };
+  // The layout is kept and handed out again until the story, a frame's
+  // box or its runaround obstacles, the page or the preferences change.
   int LayoutChain(std::uint16_t frameId, ChainLayout* out);
+  // How many times a chain was actually laid out (not handed out kept).
+  int layoutRuns() const { return layoutRuns_; }
 
   // The content step of text frames: their lines drawn into box (device
   // units, upright). Other kinds are left alone.
@@ -123,6 +128,19 @@ class DocumentText {
   StyleTable styles_;
   FontTable fonts_;
   std::set<std::uint16_t> reported_;
+  // What a kept layout was made from, by the chain's first frame.
+  struct Kept {
+    std::uint16_t story = 0;
+    std::uint64_t version = 0;
+    long page = 0;
+    bool onPage = false;
+    LayoutPrefs prefs;
+    std::vector<std::uint16_t> ids;
+    std::vector<LayoutFrame> areas;
+    ChainLayout layout;
+  };
+  std::map<std::uint16_t, Kept> kept_;
+  int layoutRuns_ = 0;
 };
 
 }  // namespace kartello::text

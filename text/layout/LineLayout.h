@@ -24,6 +24,7 @@ struct LayoutPrefs {
   int subscript = 70;    // percent
   int tabsWidth = 20;    // points
   bool forceJustify = false;
+  bool operator==(const LayoutPrefs&) const = default;
 };
 
 struct LPoint {
@@ -34,6 +35,7 @@ struct LPoint {
 
 struct LRect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const LRect&) const = default;
 };
 
 // The outline of an object with runaround, already enlarged by its margin
@@ -44,6 +46,7 @@ using Obstacle = std::vector<LPoint>;
 struct LayoutFrame {
   LRect area;                      // the text area: frame box minus the inset
   std::vector<Obstacle> obstacles; // runaround outlines of other objects
+  bool operator==(const LayoutFrame&) const = default;
 };
 
 inline constexpr int kMaxLineTabs = 16;

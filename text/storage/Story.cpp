@@ -42,6 +42,7 @@ int StoryStore::Block(std::uint16_t id, MemBlock** block) {
 }
 
 void StoryStore::Touch(std::uint16_t id) {
+  ++versions_[id];
   int index = stories_.FindById(id);
   if (index >= 0) stories_.at(index).flags |= kEntryChanged;
 }
