@@ -662,25 +662,7 @@ int TextEditor::ToggleLineSpacing(int spacing) {
   return ChangeParagraphs([&](ParagraphFormat& f) { f.lineSpacing = static_cast<std::int16_t>(now == spacing ? 0 : spacing); });
 }
 
-int TextEditor::InsertPageNumber(int form) {
-  if (!editing() || form < 0 || form > 4) return kTextBadPosition;
-  if (InsideField(caret_)) return Beep(0), kTextBadPosition;
-  BeginStep(false);
-  if (HasSelection()) DeleteSelection();
-  FrameFields fields = text_.FieldsOf(frame_);
-  Story s(text_.store(), story_, text_.styles());
-  if (int code = s.Select(caret_.paragraph)) return code;
-  const std::size_t before = s.paragraph().text.size();
-  if (int code = s.InsertPageNumber(static_cast<std::size_t>(caret_.offset), form + 1, fields)) return code;
-  caret_.offset += static_cast<int>(s.paragraph().text.size() - before);
-  s.Flush();
-  anchor_ = caret_;
-  Relayout();
-  Changed();
-  return 0;
-}
-
-int TextEditor::InsertDatabaseField(int field) {
+int TextEditor::InsertField(const std::function<int(Story&, std::size_t, const FieldSource&)>& insert) {
   if (!editing()) return kTextBadPosition;
   if (InsideField(caret_)) return Beep(0), kTextBadPosition;
   BeginStep(false);
@@ -689,13 +671,22 @@ int TextEditor::InsertDatabaseField(int field) {
   Story s(text_.store(), story_, text_.styles());
   if (int code = s.Select(caret_.paragraph)) return code;
   const std::size_t before = s.paragraph().text.size();
-  if (int code = s.InsertDatabaseField(static_cast<std::size_t>(caret_.offset), field, fields)) return code;
+  if (int code = insert(s, static_cast<std::size_t>(caret_.offset), fields)) return code;
   caret_.offset += static_cast<int>(s.paragraph().text.size() - before);
   s.Flush();
   anchor_ = caret_;
   Relayout();
   Changed();
   return 0;
+}
+
+int TextEditor::InsertPageNumber(int form) {
+  if (form < 0 || form > 4) return kTextBadPosition;
+  return InsertField([form](Story& s, std::size_t at, const FieldSource& f) { return s.InsertPageNumber(at, form + 1, f); });
+}
+
+int TextEditor::InsertDatabaseField(int field) {
+  return InsertField([field](Story& s, std::size_t at, const FieldSource& f) { return s.InsertDatabaseField(at, field, f); });
 }
 
 }  // namespace kartello::text

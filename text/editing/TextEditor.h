@@ -115,6 +115,8 @@ class TextEditor {
   bool DeleteForward();
   void Move(const KeyEvent& e);
   int ApplyToSelection(const std::function<int(Paragraph&, std::size_t, std::size_t)>& apply);
+  // A field at the caret (replacing the selection), as one undo step.
+  int InsertField(const std::function<int(Story&, std::size_t, const FieldSource&)>& insert);
   void Changed(bool keepGoal = false);
 
   CLabelsDoc& doc_;

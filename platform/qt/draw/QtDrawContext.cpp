@@ -1,6 +1,8 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/ErrorCodes.h"
 #include "platform/qt/draw/QtDraw.h"
@@ -259,7 +261,18 @@ void QtPainterContext::SetFont(const FontSpec& font) {
 
 const FontMetrics& QtPainterContext::GetFontMetrics() {
   if (!metricsValid_) {
-    metrics_ = QtFontService::Measure(state_.font, painter_ ? painter_->device() : nullptr);
+    // Measured once per font, size and device resolution, not on every font change.
+    using Key = std::tuple<std::string, int, int, bool, bool, double, int, int>;
+    static std::map<Key, FontMetrics> measured;
+    QPaintDevice* device = painter_ ? painter_->device() : nullptr;
+    const Key key{state_.font.face, state_.font.height, state_.font.weight, state_.font.italic, state_.font.underline,
+                  state_.font.angle, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0};
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+      if (measured.size() > 512) measured.clear();  // bounded
+      it = measured.emplace(key, QtFontService::Measure(state_.font, device)).first;
+    }
+    metrics_ = it->second;
     metricsValid_ = true;
   }
   return metrics_;
