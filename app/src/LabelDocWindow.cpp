@@ -8,6 +8,7 @@
 
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
+#include "TextEditHost.h"
 #include "database/Fields.h"
 #include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
@@ -35,11 +36,13 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   barcodes_->fontFace = [this](int id) { return text_->fonts().Resolve(id).face; };
   panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
   panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
+  textEdit_ = std::make_unique<TextEditHost>(*doc_, *text_, *panel_->view());
   setFocusProxy(panel_->view());
 }
 
 LabelDocWindow::~LabelDocWindow() {
-  // The panel refers to the document: it goes first.
+  // The panel refers to the document: it goes first, after the editor that uses it.
+  textEdit_.reset();
   delete panel_;
   panel_ = nullptr;
 }

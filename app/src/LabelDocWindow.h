@@ -22,6 +22,8 @@ class BarcodeContent;
 
 namespace kartello::app {
 
+class TextEditHost;
+
 // The child window of one label document: the label view with its rulers,
 // corner box, page and zoom indicators.
 class LabelDocWindow : public QWidget {
@@ -36,6 +38,8 @@ class LabelDocWindow : public QWidget {
   barcodeframes::BarcodeContent& barcodes() { return *barcodes_; }
   // What the Barcode, Counter and QuickAddress tools give new frames.
   BarcodeToolSpecs& barcodeToolSpecs() { return barcodeToolSpecs_; }
+  // The text editing of the view (the Text tool's editor).
+  TextEditHost& textEditing() { return *textEdit_; }
   labelview::CLabelsView* view() const;
   labelview::LabelViewPanel* panel() const { return panel_; }
 
@@ -56,6 +60,7 @@ class LabelDocWindow : public QWidget {
   std::unique_ptr<barcodeframes::BarcodeContent> barcodes_;
   BarcodeToolSpecs barcodeToolSpecs_;
   labelview::LabelViewPanel* panel_;
+  std::unique_ptr<TextEditHost> textEdit_;
   bool stateApplied_ = false;
 };
 

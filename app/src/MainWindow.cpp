@@ -29,6 +29,8 @@
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
+#include "TextCommands.h"
+#include "TextEditHost.h"
 #include "undo/Undo.h"
 
 namespace kartello::app {
@@ -164,6 +166,8 @@ void MainWindow::BuildMenus() {
   object->addSeparator();
   barcodeCommands_->Build(object, [this](QMenu* menu, int id, const QString& text) { return AddCommand(menu, id, text); });
   for (QMenu* m : {layout, object}) connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+  textCommands_ = new TextCommands(app_, this);
+  textCommands_->BuildMenu(menuBar());
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
@@ -213,8 +217,7 @@ void MainWindow::BuildBars() {
     });
   }
   BuildDatabaseToolbar(*this, app_, bars_[cmd::kDatabaseToolbar]);
-  // The label toolbar's font and size boxes, and the tools, come with the
-  // commands that use them; the bars and their toggles are here already.
+  textCommands_->BuildBar(bars_[cmd::kLabelToolbar]);
 }
 
 void MainWindow::BuildStatusBar() {
@@ -317,7 +320,9 @@ void MainWindow::UndoActive() {
     selection.Prune();  // a frame taken away by the undo
     view->viewport()->update();
   };
+  active->textEditing().AddUndoHooks(hooks);
   UndoCommand(active->document(), hooks);
+  active->textEditing().AfterUndo();
   UpdateCommands();
 }
 
@@ -335,6 +340,8 @@ void MainWindow::WatchLabelView() {
   if (!active) return;
   labelview::CLabelsView* view = active->view();
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
+  textCommands_->Watch(active);
+  textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::stateChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);

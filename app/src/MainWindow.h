@@ -18,6 +18,7 @@ class QToolBar;
 namespace kartello::app {
 
 class KartelloApp;
+class TextCommands;
 
 // The main window: the document area, the menus with their command ids,
 // the three bars and the status bar with its named panes.
@@ -76,6 +77,7 @@ class MainWindow : public QMainWindow {
   std::set<int> labelCommands_;
   std::vector<QAction*> labelKeys_;
   QMenu* recentMenu_ = nullptr;
+  TextCommands* textCommands_ = nullptr;
   QLabel* databasePane_ = nullptr;
   QLabel* labelTypePane_ = nullptr;
   std::array<QLabel*, 3> lockPanes_{};

@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "engine/Messages.h"
 #include "layout/TextArea.h"
 #include "platform/draw/Path.h"
 #include "render/ColorTable.h"
@@ -17,27 +18,6 @@ namespace {
 constexpr int kShapeRunaroundEdges = 22;
 
 int Percent(std::int32_t v, int fallback) { return v >= 1 && v <= 400 ? v : fallback; }
-
-// Fields of a frame's text: the page number of the page it lies on.
-class FrameFields : public FieldSource {
- public:
-  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
-      : page_(page), onPage_(onPage), names_(names) {}
-  bool ShowingMergedData() const override { return false; }
-  std::string MergeValue(int) const override { return {}; }
-  std::string FieldName(int field) const override {
-    return names_ ? names_(field) : "Field " + std::to_string(field);
-  }
-  bool PageNumber(long* number) const override {
-    *number = page_;
-    return onPage_;
-  }
-
- private:
-  long page_;
-  bool onPage_;
-  const std::function<std::string(int)>& names_;
-};
 
 // Coordinates far out on the canvas stay inside 32 bits when they grow.
 std::int32_t Saturate(double v) {
@@ -176,6 +156,20 @@ LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const Frame
   return out;
 }
 
+LPoint FramePointOf(const FrameObject& frame, draw::Point canvas) {
+  const FrameBox& b = frame.box();
+  const render::SinCos sc = render::AngleSinCos(-static_cast<double>(b.angle));
+  const double dx = canvas.x - static_cast<double>(b.x), dy = canvas.y - static_cast<double>(b.y);
+  return ToLPoint(sc.cos * dx + sc.sin * dy, sc.cos * dy - sc.sin * dx);
+}
+
+draw::Point CanvasPointOf(const FrameObject& frame, LPoint local) {
+  const FrameBox& b = frame.box();
+  const render::SinCos sc = render::AngleSinCos(-static_cast<double>(b.angle));
+  const LPoint p = ToLPoint(b.x + sc.cos * local.x - sc.sin * local.y, b.y + sc.sin * local.x + sc.cos * local.y);
+  return {p.x, p.y};
+}
+
 DocumentText::DocumentText(CLabelsDoc& doc)
     : doc_(doc), store_(doc.stories(), doc.fileManager()), fonts_(FontTableOf(doc)) {}
 
@@ -198,6 +192,27 @@ int DocumentText::GiveNewStory(FrameObject& frame, std::uint16_t* storyId) {
   doc_.SetModified(true);
   if (storyId) *storyId = id;
   return 0;
+}
+
+FrameFields DocumentText::FieldsOf(std::uint16_t frameId) {
+  const FrameEntry* first = nullptr;
+  std::vector<std::uint16_t> chain = doc_.Chain(frameId);
+  if (!chain.empty()) first = doc_.FindFrame(chain.front());
+  const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
+  return FrameFields(page, first && first->location == kLocationPage, fieldName);
+}
+
+int DocumentText::RefreshStory(std::uint16_t frameId) {
+  const std::uint16_t story = StoryOf(frameId);
+  if (story == 0) return 0;
+  FrameFields fields = FieldsOf(frameId);
+  Story s(store_, story, styles_);
+  const int count = s.ParagraphCount();
+  for (int i = 0; i < count; ++i) {
+    if (int code = s.Select(i)) return code;
+    s.RefreshFields(0, fields);  // a field that cannot grow keeps its text
+  }
+  return s.Flush();
 }
 
 std::uint16_t DocumentText::StoryOf(std::uint16_t frameId) {
@@ -242,40 +257,64 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
   if (story == 0) return 0;  // a frame without text: nothing to lay out
 
   std::vector<std::uint16_t> loaded;
-  const FrameEntry* first = doc_.FindFrame(out->ids.front());
-  const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
-  FrameFields fields(page, first && first->location == kLocationPage, fieldName);
-  Story s(store_, story, styles_);
-  int code = s.Paragraphs(&out->paragraphs, &fields);
-  if (code == 0) {
-    LineLayout layout(out->paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));
-    TextPosition at;
-    for (std::uint16_t id : out->ids) {
-      FrameObject* f = Live(id, loaded);
-      FrameEntry* e = doc_.FindFrame(id);
-      if (!f || !e) {
-        code = kTextBadPosition;
-        break;
-      }
-      out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
-      out->lines.push_back(layout.LayoutFrame(out->areas.back(), at));
-      e = doc_.FindFrame(id);
-      e->textBlock = at.paragraph;
-      e->textOffset = static_cast<std::uint16_t>(at.offset);
-      at = out->lines.back().next;
+  FrameFields fields = FieldsOf(out->ids.front());
+  long page = 0;
+  const bool onPage = fields.PageNumber(&page);
+  const LayoutPrefs prefs = LayoutPrefsOf(doc_.prefs());
+  int code = 0;
+  for (std::uint16_t id : out->ids) {
+    FrameObject* f = Live(id, loaded);
+    FrameEntry* e = doc_.FindFrame(id);
+    if (!f || !e) {
+      code = kTextBadPosition;
+      break;
     }
-    // Only the last frame of the chain can overflow.
-    for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
+    out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
+  }
+  Kept& kept = kept_[out->ids.front()];
+  if (code == 0 && kept.story == story && kept.version == store_.Version(story) && kept.page == page &&
+      kept.onPage == onPage && kept.prefs == prefs && kept.ids == out->ids && kept.areas == out->areas) {
+    *out = kept.layout;
+  } else if (code == 0) {
+    ++layoutRuns_;
+    Story s(store_, story, styles_);
+    code = s.Paragraphs(&out->paragraphs, &fields);
+    if (code == 0) {
+      LineLayout layout(out->paragraphs, styles_, fonts_, prefs);
+      TextPosition at;
+      for (std::size_t i = 0; i < out->ids.size(); ++i) {
+        out->lines.push_back(layout.LayoutFrame(out->areas[i], at));
+        if (FrameEntry* e = doc_.FindFrame(out->ids[i]); e && (e->textBlock != at.paragraph || e->textOffset != at.offset)) {
+          e->textBlock = at.paragraph;
+          e->textOffset = static_cast<std::uint16_t>(at.offset);
+        }
+        at = out->lines.back().next;
+      }
+      // Only the last frame of the chain can overflow.
+      for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
+      kept = Kept{story, store_.Version(story), page, onPage, prefs, out->ids, out->areas, *out};
+    } else {
+      kept_.erase(out->ids.front());
+    }
   }
   for (std::uint16_t id : loaded) doc_.frames().Unload(id);
   return code;
+}
+
+void DocumentText::ReportOnce(std::uint16_t story, int code) {
+  if (!reported_.insert(story).second) return;
+  ShowNumbered(MessageKind::Error, kTextManagerGroup, 0, code);
 }
 
 void DocumentText::DrawContent(const FrameObject& frame, draw::DrawContext& dc, const render::ShapeBox& box,
                                const render::ColorTable& colors) {
   if (frame.kind() != kTextFrame || frame.frameId() == 0) return;
   ChainLayout chain;
-  if (LayoutChain(frame.frameId(), &chain) != 0 || chain.paragraphs.empty()) return;
+  if (int code = LayoutChain(frame.frameId(), &chain)) {
+    ReportOnce(StoryOf(frame.frameId()), code);
+    return;
+  }
+  if (chain.paragraphs.empty()) return;
   const int index = chain.IndexOf(frame.frameId());
   if (index < 0 || static_cast<std::size_t>(index) >= chain.lines.size()) return;
   LineLayout layout(chain.paragraphs, styles_, fonts_, LayoutPrefsOf(doc_.prefs()));

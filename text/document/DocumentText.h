@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,33 @@ LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const Frame
 // when it has no runaround.
 Obstacle RunaroundOutline(const FrameObject& other);
 
+// Fields of a frame's text: the page number of the page its chain starts
+// on, field names from the program (merged values are the printer's).
+class FrameFields : public FieldSource {
+ public:
+  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
+      : page_(page), onPage_(onPage), names_(names) {}
+  bool ShowingMergedData() const override { return false; }
+  std::string MergeValue(int) const override { return {}; }
+  std::string FieldName(int field) const override {
+    return names_ ? names_(field) : "Field " + std::to_string(field);
+  }
+  bool PageNumber(long* number) const override {
+    *number = page_;
+    return onPage_;
+  }
+
+ private:
+  long page_;
+  bool onPage_;
+  const std::function<std::string(int)>& names_;
+};
+
+// A canvas point (document points) in a frame's own unturned system, whose
+// origin is the frame box's origin; and back.
+LPoint FramePointOf(const FrameObject& frame, draw::Point canvas);
+draw::Point CanvasPointOf(const FrameObject& frame, LPoint local);
+
 class DocumentText {
  public:
   explicit DocumentText(CLabelsDoc& doc);
@@ -50,6 +79,11 @@ class DocumentText {
   // Gives a text frame of the document a new story of one empty paragraph
   // (frames of a chain share the story of its first frame).
   int GiveNewStory(FrameObject& frame, std::uint16_t* storyId);
+  // What the fields of a frame's text show.
+  FrameFields FieldsOf(std::uint16_t frameId);
+  // Refreshes the fields of a frame's story in the story itself (editing
+  // does this; drawing only refreshes its laid-out copy).
+  int RefreshStory(std::uint16_t frameId);
   // The story shown by a text frame, 0 for none.
   std::uint16_t StoryOf(std::uint16_t frameId);
 
@@ -63,7 +97,11 @@ class DocumentText {
     std::vector<FrameLines> lines;
     int IndexOf(std::uint16_t id) const;
   };
+  // The layout is kept and handed out again until the story, a frame's
+  // box or its runaround obstacles, the page or the preferences change.
   int LayoutChain(std::uint16_t frameId, ChainLayout* out);
+  // How many times a chain was actually laid out (not handed out kept).
+  int layoutRuns() const { return layoutRuns_; }
 
   // The content step of text frames: their lines drawn into box (device
   // units, upright). Other kinds are left alone.
@@ -82,11 +120,27 @@ class DocumentText {
   // those that are not in memory; `loaded` collects what to unload after.
   std::vector<const FrameObject*> Neighbours(const FrameEntry& entry, std::vector<std::uint16_t>& loaded);
   FrameObject* Live(std::uint16_t id, std::vector<std::uint16_t>& loaded);
+  // A story that cannot be laid out is reported once, not on every paint.
+  void ReportOnce(std::uint16_t story, int code);
 
   CLabelsDoc& doc_;
   StoryStore store_;
   StyleTable styles_;
   FontTable fonts_;
+  std::set<std::uint16_t> reported_;
+  // What a kept layout was made from, by the chain's first frame.
+  struct Kept {
+    std::uint16_t story = 0;
+    std::uint64_t version = 0;
+    long page = 0;
+    bool onPage = false;
+    LayoutPrefs prefs;
+    std::vector<std::uint16_t> ids;
+    std::vector<LayoutFrame> areas;
+    ChainLayout layout;
+  };
+  std::map<std::uint16_t, Kept> kept_;
+  int layoutRuns_ = 0;
 };
 
 }  // namespace kartello::text

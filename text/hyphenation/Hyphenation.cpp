@@ -161,12 +161,22 @@ std::vector<std::uint8_t> HyphenationPoints(std::string_view word) {
   return v;
 }
 
-std::string HyphenatedForm(std::string_view word) {
+std::vector<std::size_t> HyphenPoints(std::string_view word) {
   const std::vector<std::uint8_t> v = HyphenationPoints(word);
+  std::vector<std::size_t> out;
+  for (std::size_t m = 1; m < word.size(); ++m)
+    if (v[m] != 0 && IsLetter(word[m - 1]) && IsLetter(word[m])) out.push_back(m);
+  return out;
+}
+
+std::string HyphenatedForm(std::string_view word) {
+  const std::vector<std::size_t> points = HyphenPoints(word);
   std::string form;
+  auto next = points.begin();
   for (std::size_t i = 0; i < word.size() && form.size() < kMaxFormLength; ++i) {
     form += word[i];
-    bool point = i + 1 < word.size() && v[i + 1] != 0 && IsLetter(word[i]) && IsLetter(word[i + 1]);
+    bool point = next != points.end() && *next == i + 1;
+    if (point) ++next;
     if (point && form.size() < kMaxFormLength) form += '-';
   }
   return form;

@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxFormLength = 256;
 // point). All zero when the word is shorter than 3 or longer than 252.
 std::vector<std::uint8_t> HyphenationPoints(std::string_view word);
 
+// The gaps m (between characters m - 1 and m) where a '-' may go: a
+// point of HyphenationPoints between two letters, in increasing order.
+std::vector<std::size_t> HyphenPoints(std::string_view word);
+
 // The word with '-' after every letter whose following gap is a point,
 // limited to 256 characters. A '-' is only placed between two letters.
 std::string HyphenatedForm(std::string_view word);

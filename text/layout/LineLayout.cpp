@@ -13,6 +13,11 @@ constexpr int kMaxFontSize = 2000;    // points handed to the platform at most
 constexpr int kMaxDeviceHeight = 20000;
 constexpr int kUsableTabs = 15;       // tabs per line that move the text
 constexpr int kHyphenAllowance = 4;   // points a drawn hyphen counts for alignment
+// A line's count and width are 16-bit: a line ends before passing them.
+constexpr int kMaxLineCount = 32767;
+constexpr std::int32_t kMaxLineWidth = 32767;
+
+std::int16_t Clamp16(std::int32_t v) { return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, -32768, 32767)); }
 
 bool IsSpace(char c) { return c == ' '; }
 bool EndsLine(char c) { return c == kParagraphEnd || c == kLineBreak; }
@@ -51,7 +56,7 @@ LineLayout::CharStyle LineLayout::StyleAt(int p, std::size_t offset) const {
 
 int LineLayout::MeasureSize(const CharStyle& cs) const {
   int size = cs.size;
-  if (cs.smallCaps == 1) size = std::max(1, size * prefs_.smallCaps / 100);
+  if (SmallCaps(cs)) size = std::max(1, size * prefs_.smallCaps / 100);
   return size;
 }
 
@@ -76,11 +81,15 @@ const draw::FontMetrics& LineLayout::Metrics(const CharStyle& cs) const {
 
 int LineLayout::CharWidth(const CharStyle& cs, unsigned char c) const {
   if (c == static_cast<unsigned char>(kParagraphEnd) || c == 0) return 0;
-  if (cs.smallCaps == 1 && c >= 97 && c <= 127) c = static_cast<unsigned char>(c - 32);
+  if (SmallCaps(cs) && c >= 97 && c <= 127) c = static_cast<unsigned char>(c - 32);
   return Metrics(cs).Advance(c);
 }
 
 int LineLayout::Extra(const CharStyle& cs) const { return cs.kerning + cs.tracking; }
+
+int LineLayout::KernBefore(const CharStyle& cs, bool lineStart, char c) const {
+  return !lineStart && !EndsLine(c) ? Extra(cs) : 0;
+}
 
 bool LineLayout::FreeSpan(const text::LayoutFrame& frame, std::int32_t left, std::int32_t right, std::int32_t y,
                           std::int32_t h, std::int32_t* spanLeft, std::int32_t* spanRight) const {
@@ -174,6 +183,10 @@ bool LineLayout::BuildLine(const text::LayoutFrame& frame, int p, int s, std::in
     int align = 0;
     int i = s;
     for (; i < limit; ++i) {
+      if (i - s >= kMaxLineCount) {
+        w.stopAt = i;
+        break;
+      }
       char c = text[static_cast<std::size_t>(i)];
       CharStyle cs = StyleAt(p, static_cast<std::size_t>(i));
       std::int32_t nextX;
@@ -196,26 +209,26 @@ bool LineLayout::BuildLine(const text::LayoutFrame& frame, int p, int s, std::in
         if (w.tabs.tabCount < kUsableTabs) tabWidth = std::max(0, tabTarget - x);
         nextX = x + tabWidth;
       } else if (pendingTab >= 0) {
-        cw = CharWidth(cs, static_cast<unsigned char>(c)) + (i > s ? Extra(cs) : 0);
+        cw = CharWidth(cs, static_cast<unsigned char>(c)) + KernBefore(cs, i == s, c);
         segStart = std::max(tabStartX, target - (align == 1 ? segW + cw : (segW + cw) / 2));
         nextX = segStart + segW + cw;
       } else {
-        nextX = x + CharWidth(cs, static_cast<unsigned char>(c)) + (i > s ? Extra(cs) : 0);
+        nextX = x + CharWidth(cs, static_cast<unsigned char>(c)) + KernBefore(cs, i == s, c);
       }
-      if (nextX > r && i > s && !EndsLine(c)) {
+      if ((nextX > r || nextX - l > kMaxLineWidth) && i > s && !EndsLine(c)) {
         w.stopAt = i;
         break;
       }
       heights(cs, &w.asc, &w.desc);
-      if (cs.kerning || cs.tracking || cs.smallCaps == 1 || cs.vertical || cs.shift) w.special = true;
+      if (cs.kerning || cs.tracking || SmallCaps(cs) || cs.vertical || cs.shift) w.special = true;
       if (isTab) {
         w.special = true;
         if (w.tabs.tabCount < kMaxLineTabs) {
           int k = w.tabs.tabCount++;
           w.tabs.tabs[static_cast<std::size_t>(k)] =
-              LineTab{static_cast<std::int16_t>(tabTarget - frame.area.left), static_cast<std::int16_t>(tabWidth),
+              LineTab{Clamp16(tabTarget - frame.area.left), Clamp16(tabWidth),
                       static_cast<std::uint8_t>(stop ? 1 : 0), stop ? stop->leader : static_cast<std::uint8_t>(' ')};
-          w.tabs.tabOffsets[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(i);
+          w.tabs.tabOffsets[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(i);
           if (stop && (stop->alignment() == 1 || stop->alignment() == 2) && tabWidth > 0) {
             pendingTab = k;
             align = stop->alignment();
@@ -232,12 +245,14 @@ bool LineLayout::BuildLine(const text::LayoutFrame& frame, int p, int s, std::in
         LineTab& tab = w.tabs.tabs[static_cast<std::size_t>(pendingTab)];
         std::int32_t delta = (segStart - tabStartX) - tab.width;
         for (std::size_t b = segFirst; b < w.xs.size(); ++b) w.xs[b] += delta;
-        tab.width = static_cast<std::int16_t>(segStart - tabStartX);
+        tab.width = Clamp16(segStart - tabStartX);
         segW += cw;
         x = nextX;
       } else {
         x = nextX;
       }
+      // Kerning and tracking move the character itself: its left boundary.
+      if (!isTab) w.xs.back() += KernBefore(cs, i == s, c);
       w.xs.push_back(x);
       if (EndsLine(c)) {
         ++i;
@@ -273,12 +288,12 @@ bool LineLayout::BuildLine(const text::LayoutFrame& frame, int p, int s, std::in
       } else {
         if (prefs_.hyphenation) {
           hyph::BreakWord word = hyph::WordAtBreak(text, static_cast<std::size_t>(at));
-          std::vector<std::uint8_t> v = hyph::HyphenationPoints(word.text);
+          std::vector<std::size_t> points = hyph::HyphenPoints(word.text);
           CharStyle cs = StyleAt(p, static_cast<std::size_t>(at > 0 ? at - 1 : at));
           int hyphenW = CharWidth(cs, '-');
-          for (int m = static_cast<int>(word.text.size()) - 1; m >= 1 && !hyphenated; --m) {
-            int e = static_cast<int>(word.start) + m;
-            if (e <= s || e > at || m >= static_cast<int>(v.size()) || !(v[static_cast<std::size_t>(m)] & 1)) continue;
+          for (auto m = points.rbegin(); m != points.rend() && !hyphenated; ++m) {
+            int e = static_cast<int>(word.start + *m);
+            if (e <= s || e > at) continue;
             if (w.xs[static_cast<std::size_t>(e - s)] + hyphenW <= spanR) {
               end = e;
               hyphenated = true;
@@ -310,7 +325,7 @@ bool LineLayout::BuildLine(const text::LayoutFrame& frame, int p, int s, std::in
   int visible = end;
   while (visible > s && (EndsLine(text[static_cast<std::size_t>(visible - 1)]) || IsSpace(text[static_cast<std::size_t>(visible - 1)])))
     --visible;
-  line.width = static_cast<std::int16_t>(w.xs[static_cast<std::size_t>(visible - s)] - spanL);
+  line.width = Clamp16(w.xs[static_cast<std::size_t>(visible - s)] - spanL);
   line.spaces = static_cast<std::int16_t>(std::count(text.begin() + s, text.begin() + visible, ' '));
   line.hyphenated = hyphenated ? 1 : 0;
   line.special = w.special ? 1 : 0;
@@ -491,21 +506,16 @@ std::vector<std::int32_t> LineLayout::Boundaries(const LineRecord& line, draw::S
   const std::string& text = para.text;
   int s = line.start, count = std::max<int>(0, line.count);
   count = std::min<int>(count, static_cast<int>(text.size()) - s);
+  (void)scale;
   std::int32_t column = line.right - line.left;
   std::int32_t width = line.width;
-  bool reduced = scale.IsValid() && scale.num < scale.den;
   int hyphen = line.hyphenated ? kHyphenAllowance : 0;
   std::int32_t offset = 0;
   bool justify = JustifyLine(line);
-  if (line.alignment == kAlignCenter) {
-    if (reduced) width = width * 96 / 100;
-    offset = (column - width - hyphen) / 2;
-  } else if (line.alignment == kAlignRight) {
-    if (reduced) width = width * 92 / 100;
-    offset = column - width - hyphen;
-  } else if (justify && reduced) {
-    width = width * 92 / 100;
-  }
+  // Drawing places every run at these positions at every scale, so the
+  // measured width holds on a reduced screen zoom too.
+  if (line.alignment == kAlignCenter) offset = (column - width - hyphen) / 2;
+  else if (line.alignment == kAlignRight) offset = column - width - hyphen;
   if (offset < 0) offset = 0;
   std::int32_t slack = justify ? column - width - hyphen : 0;
   int visible = count;
@@ -528,7 +538,11 @@ std::vector<std::int32_t> LineLayout::Boundaries(const LineRecord& line, draw::S
       x += w;
     } else {
       CharStyle cs = StyleAt(line.paragraph, static_cast<std::size_t>(i));
-      x += CharWidth(cs, static_cast<unsigned char>(c)) + (k > 0 ? Extra(cs) : 0);
+      if (k > 0) {
+        x += KernBefore(cs, i == s, c);
+        xs.back() = x;
+      }
+      x += CharWidth(cs, static_cast<unsigned char>(c));
     }
     if (slack > 0 && k < visible && gap < gaps && (spaces > 0 ? IsSpace(c) : true)) {
       x += slack / gaps + (gap < slack % gaps ? 1 : 0);
@@ -650,12 +664,10 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
         ++k;
         continue;
       }
-      // A stretch of one style drawn by one call when its characters sit
-      // at their natural advances; else character by character.
+      // A stretch of one style goes to the device with every character at
+      // the layout's position, so that text lands where it was laid out on
+      // every device; characters outside the text area are left out.
       int e = k;
-      std::string run;
-      bool plain = true;
-      std::int32_t natural = xs[static_cast<std::size_t>(k)];
       while (e < count) {
         int j = line.start + e;
         char cj = text[static_cast<std::size_t>(j)];
@@ -667,24 +679,30 @@ void LineLayout::DrawLines(draw::DrawContext& dc, const FrameLines& frame, const
                                                 cs.smallCaps, cs.shift))
             break;
         }
-        unsigned char shown = static_cast<unsigned char>(cj);
-        if (cs.smallCaps == 1 && shown >= 97 && shown <= 127) shown = static_cast<unsigned char>(shown - 32);
-        natural += CharWidth(cs, static_cast<unsigned char>(cj));
-        if (xs[static_cast<std::size_t>(e + 1)] != natural) plain = false;
-        run.push_back(static_cast<char>(shown));
         ++e;
       }
-      bool inside = xs[static_cast<std::size_t>(k)] >= area.area.left && xs[static_cast<std::size_t>(e)] <= area.area.right;
-      if (plain && inside) {
-        dc.TextOut(place(xs[static_cast<std::size_t>(k)], y), run);
-      } else {
-        for (int q = k; q < e; ++q) {
-          std::int32_t cx = xs[static_cast<std::size_t>(q)];
-          std::int32_t w = CharWidth(cs, static_cast<unsigned char>(text[static_cast<std::size_t>(line.start + q)]));
-          if (cx < area.area.left || cx + w > area.area.right) continue;
-          dc.TextOut(place(cx, y), std::string(1, run[static_cast<std::size_t>(q - k)]));
+      std::string piece;
+      std::vector<std::int32_t> offsets;
+      std::int32_t pieceX = 0;
+      auto flush = [&] {
+        if (!piece.empty()) dc.TextAt(place(pieceX, y), piece, offsets);
+        piece.clear();
+        offsets.clear();
+      };
+      for (int q = k; q < e; ++q) {
+        unsigned char shown = static_cast<unsigned char>(text[static_cast<std::size_t>(line.start + q)]);
+        std::int32_t cx = xs[static_cast<std::size_t>(q)];
+        std::int32_t w = CharWidth(cs, shown);
+        if (cx < area.area.left || cx + w > area.area.right) {
+          flush();
+          continue;
         }
+        if (SmallCaps(cs) && shown >= 97 && shown <= 127) shown = static_cast<unsigned char>(shown - 32);
+        if (piece.empty()) pieceX = cx;
+        offsets.push_back(dev(cx) - dev(pieceX));
+        piece.push_back(static_cast<char>(shown));
       }
+      flush();
       k = e;
     }
     if (line.hyphenated) dc.TextOut(place(xs.back(), baseline - cs.shift), "-");

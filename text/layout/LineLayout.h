@@ -24,6 +24,7 @@ struct LayoutPrefs {
   int subscript = 70;    // percent
   int tabsWidth = 20;    // points
   bool forceJustify = false;
+  bool operator==(const LayoutPrefs&) const = default;
 };
 
 struct LPoint {
@@ -34,6 +35,7 @@ struct LPoint {
 
 struct LRect {
   std::int32_t left = 0, top = 0, right = 0, bottom = 0;
+  bool operator==(const LRect&) const = default;
 };
 
 // The outline of an object with runaround, already enlarged by its margin
@@ -44,6 +46,7 @@ using Obstacle = std::vector<LPoint>;
 struct LayoutFrame {
   LRect area;                      // the text area: frame box minus the inset
   std::vector<Obstacle> obstacles; // runaround outlines of other objects
+  bool operator==(const LayoutFrame&) const = default;
 };
 
 inline constexpr int kMaxLineTabs = 16;
@@ -67,7 +70,7 @@ struct LineRecord {
   std::uint8_t hyphenated = 0;
   std::uint8_t special = 0;
   std::array<LineTab, kMaxLineTabs> tabs{};
-  std::array<std::int16_t, kMaxLineTabs> tabOffsets{};
+  std::array<std::uint16_t, kMaxLineTabs> tabOffsets{};  // paragraph offsets
   int tabCount = 0;
   // Alignment of the line's paragraph (5 for justification but the last line).
   std::int16_t alignment = kAlignLeft;
@@ -125,7 +128,9 @@ class LineLayout {
                  std::int32_t columnRight, std::int32_t y, LineRecord* out);
 
   // Character boundaries of a line: count + 1 x positions, with alignment
-  // offsets, tabs and justification extras, for the drawing scale.
+  // offsets, tabs and justification extras; boundary k is where character
+  // k is drawn (after its kerning). The same at every drawing scale: the
+  // drawing places each run at these positions.
   std::vector<std::int32_t> Boundaries(const LineRecord& line, draw::Scale scale = {}) const;
 
   HitResult HitTest(const FrameLines& frame, const text::LayoutFrame& area, LPoint point,
@@ -155,7 +160,9 @@ class LineLayout {
   const draw::FontMetrics& Metrics(const CharStyle& cs) const;
   int MeasureSize(const CharStyle& cs) const;
   int CharWidth(const CharStyle& cs, unsigned char c) const;
-  int Extra(const CharStyle& cs) const;  // kerning plus tracking
+  int Extra(const CharStyle& cs) const;  // kerning plus tracking, before the character
+  int KernBefore(const CharStyle& cs, bool lineStart, char c) const;
+  static bool SmallCaps(const CharStyle& cs) { return cs.smallCaps != 0; }
   draw::FontSpec Spec(const CharStyle& cs, int height) const;
   bool JustifyLine(const LineRecord& line) const;
 

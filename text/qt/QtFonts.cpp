@@ -7,6 +7,7 @@
 
 #include "FontReplacementDialog.h"
 #include "engine/Cp1252.h"
+#include "fonts/FontList.h"
 
 namespace kartello::text {
 
@@ -28,14 +29,24 @@ std::string ToEngine(const QString& face) { return cp1252::FromUtf8(face.toStdSt
 }  // namespace
 
 std::vector<InstalledFont> InstalledFonts() {
-  std::vector<InstalledFont> out;
+  std::vector<ReportedFace> reported;
   for (const QString& family : QFontDatabase::families()) {
-    InstalledFont f;
-    f.face = ToEngine(family);
-    f.pitchFamily = PitchFamilyOf(family);
-    f.type = QFontDatabase::isScalable(family) ? kFontTrueType : 1;
-    out.push_back(f);
+    ReportedFace r;
+    r.face = cp1252::FromUtf8(family.toStdString());
+    r.pitchFamily = PitchFamilyOf(family);
+    if (QFontDatabase::isScalable(family)) {
+      r.technologyBits = kFontTrueType;
+      reported.push_back(r);
+      continue;
+    }
+    r.technologyBits = kFontRaster;
+    for (int size : QFontDatabase::pointSizes(family)) {
+      r.size = size;
+      reported.push_back(r);
+    }
+    if (QFontDatabase::pointSizes(family).isEmpty()) reported.push_back(r);
   }
+  std::vector<InstalledFont> out = BuildFontList(reported);
   struct StandIn {
     const char* face;
     std::uint8_t pitchFamily;
@@ -44,9 +55,9 @@ std::vector<InstalledFont> InstalledFonts() {
     const QString selected = QFontInfo(QFont(QString::fromLatin1(s.face))).family();
     const bool present = std::any_of(out.begin(), out.end(), [&](const InstalledFont& f) { return f.face == s.face; });
     if (!present && selected.startsWith(QStringLiteral("Liberation")))
-      out.push_back(InstalledFont{s.face, s.pitchFamily, kFontTrueType, 1});
+      out.push_back(InstalledFont{s.face, s.pitchFamily, kFontTrueType, 1, {}});
   }
-  std::sort(out.begin(), out.end(), [](const InstalledFont& a, const InstalledFont& b) { return a.face < b.face; });
+  std::stable_sort(out.begin(), out.end(), [](const InstalledFont& a, const InstalledFont& b) { return a.face < b.face; });
   return out;
 }
 

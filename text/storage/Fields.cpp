@@ -46,6 +46,28 @@ std::string PageText(int style, const FieldSource& source) {
 
 bool NumberChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '-'; }
 
+// The number under a page-number mark was deleted and the mark was left on
+// other text: the number goes back in front of that text, with its
+// attributes, and the mark moves onto the number's first character (else
+// every refresh would insert the number again).
+int RestoreNumber(Paragraph& p, std::size_t at, const std::string& number, std::int16_t style) {
+  CharAttributes first = AttributesAt(p.runs, at);
+  if (int code = InsertText(p, at, number)) return code;
+  const std::size_t old = at + number.size();
+  for (CharRun& r : p.runs)
+    if (r.start == old && (r.attrs.mask & kRunPageNumber)) {
+      r.attrs.mask = static_cast<std::uint16_t>(r.attrs.mask & ~kRunPageNumber);
+      r.attrs.pageStyle = 0;
+    }
+  std::erase_if(p.runs, [](const CharRun& r) { return r.attrs.mask == 0; });
+  first.mask = static_cast<std::uint16_t>(first.mask & ~kRunPageNumber);
+  if (first.mask) ApplyToRuns(p.runs, at, old, first.mask, first);
+  CharAttributes mark;
+  mark.pageStyle = style;
+  ApplyToRuns(p.runs, at, at + 1, kRunPageNumber, mark);
+  return 0;
+}
+
 }  // namespace
 
 std::string FormatNumber(long number, int style) {
@@ -120,8 +142,11 @@ int RefreshFields(Paragraph& p, std::size_t from, const FieldSource& source) {
       std::string t = PageText(run.attrs.pageStyle, source);
       std::size_t len = 0;
       while (s + len < p.text.size() - 1 && NumberChar(p.text[s + len])) ++len;
-      if (p.text.compare(s, len, t) != 0)
+      if (len == 0) {
+        if (int code = RestoreNumber(p, s, t, run.attrs.pageStyle)) return code;
+      } else if (p.text.compare(s, len, t) != 0) {
         if (int code = ReplaceKeepingFirst(p, s, len, t)) return code;
+      }
       at = s + std::max<std::size_t>(t.size(), 1);
     }
   }

@@ -32,6 +32,7 @@ struct InstalledFont {
   std::uint8_t pitchFamily = 0;
   std::int32_t type = kFontTrueType;
   std::uint8_t charset = 1;
+  std::vector<int> sizes;  // device and raster fonts: their point sizes, ascending
 };
 
 // What the system actually selects for a font description (12 points,

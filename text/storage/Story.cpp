@@ -42,6 +42,7 @@ int StoryStore::Block(std::uint16_t id, MemBlock** block) {
 }
 
 void StoryStore::Touch(std::uint16_t id) {
+  ++versions_[id];
   int index = stories_.FindById(id);
   if (index >= 0) stories_.at(index).flags |= kEntryChanged;
 }
@@ -396,9 +397,10 @@ int Story::Paragraphs(std::vector<Paragraph>* out, const FieldSource* refresh) {
   int keep = index_;
   for (int i = 0; i < count; ++i) {
     if (int code = Select(i)) return code;
-    // A field that cannot grow keeps its old text; layout goes on.
-    if (refresh) RefreshFields(0, *refresh);
     out->push_back(para_);
+    // Shown fields are refreshed in the copy: laying out for display never
+    // writes to the story. A field that cannot grow keeps its old text.
+    if (refresh) text::RefreshFields(out->back(), 0, *refresh);
   }
   return keep >= 0 ? Select(keep) : 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,12 @@ class StoryStore {
   int WholeText(std::uint16_t id, std::string* out);
 
   FileManager& files() { return files_; }
+  // Counts the changes of a story's paragraphs: a layout made at one count
+  // holds until the count moves.
+  std::uint64_t Version(std::uint16_t id) const {
+    auto it = versions_.find(id);
+    return it == versions_.end() ? 0 : it->second;
+  }
 
  private:
   int Block(std::uint16_t id, MemBlock** block);
@@ -59,6 +66,7 @@ class StoryStore {
 
   ObjectTable<HandleRecord>& stories_;
   FileManager& files_;
+  std::map<std::uint16_t, std::uint64_t> versions_;
 };
 
 ParagraphRecord DecodeParagraphRecord(const std::uint8_t* in);
@@ -104,8 +112,9 @@ class Story {
   int InsertDatabaseField(std::size_t at, int field, const FieldSource& source);
   int InsertPageNumber(std::size_t at, int style, const FieldSource& source);
   int RefreshFields(std::size_t from, const FieldSource& source);
-  // Every paragraph, for layout; with a source, each paragraph's fields
-  // are refreshed first so that a layout shows current values.
+  // Every paragraph, for layout; with a source, the copies' fields are
+  // refreshed so that a layout shows current values (the story is not
+  // written).
   int Paragraphs(std::vector<Paragraph>* out, const FieldSource* refresh = nullptr);
 
  private:

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "document/DocumentText.h"
@@ -138,12 +140,12 @@ TEST_F(DocumentTextTest, TextIsDrawnInsideTheFrameAsItsContent) {
   options.content = text.Drawer();
   dc.SetScale(options.scale);
   render::DrawFrame(*f, dc, doc.colors(), options);
-  const std::vector<std::string> out = dc.Calls("TextOut");
+  const std::vector<std::string> out = dc.Calls("TextAt");
   ASSERT_EQ(out.size(), 1u);
   // Baseline: area top 3 + ascent 12, both relative to the frame origin.
   const Rect page = doc.GetBoundPG(0);
-  EXPECT_EQ(out[0], "TextOut " + std::to_string(page.left + 10 + 3) + "," + std::to_string(page.top + 20 + 15) +
-                        " \"ab cd\"");
+  EXPECT_EQ(out[0], "TextAt " + std::to_string(page.left + 10 + 3) + "," + std::to_string(page.top + 20 + 15) +
+                        " \"ab cd\" 6,12,15,21");
 }
 
 TEST_F(DocumentTextTest, ChainsAndStoriesSurviveSavingAndOpening) {
@@ -192,6 +194,95 @@ TEST_F(DocumentTextTest, LayoutRefreshesFieldsWithThePageAndTheProgramsFieldName
   DocumentText::ChainLayout c;
   ASSERT_EQ(text.LayoutChain(f->frameId(), &c), 0);
   EXPECT_EQ(c.paragraphs[0].text, "to [City] page 1 \r");
+}
+
+// A paragraph block that fails its checks leaves its frame blank, and says
+// so once, not on every paint.
+TEST_F(DocumentTextTest, ADamagedParagraphIsReportedOnce) {
+  FrameObject* f = TextFrameWith("ab cd", 10, 20, 100, 40);
+  std::vector<ParagraphRecord> records;
+  ASSERT_EQ(text.store().Records(text.StoryOf(f->frameId()), &records), 0);
+  const std::uint8_t junk[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+  ASSERT_EQ(text.store().files().WriteAt(records[0].position, 8, junk), 0);
+  messages.Clear();
+  render::DrawOptions options;
+  options.selection = false;
+  options.content = text.Drawer();
+  for (int paint = 0; paint < 3; ++paint) {
+    RecordingContext dc;
+    dc.SetScale(options.scale);
+    render::DrawFrame(*f, dc, doc.colors(), options);
+    EXPECT_TRUE(dc.Calls("TextAt").empty());
+  }
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].kind, MessageKind::Error);
+  EXPECT_NE(messages.shown[0].text.find("TEXT MNG ERROR"), std::string::npos) << messages.shown[0].text;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Painting a chain again and again lays it out once and writes nothing;
+// only a change of its story, a box or a neighbour lays it out again.
+TEST_F(DocumentTextTest, PaintingKeepsTheLayoutAndWritesNothing) {
+  FrameObject* first = TextFrameWith("aaaa bbbb cccc dddd eeee ffff gggg hhhh page ", 5, 5, 100, 40);
+  {
+    class Fields : public FieldSource {
+     public:
+      bool ShowingMergedData() const override { return false; }
+      std::string MergeValue(int) const override { return {}; }
+      std::string FieldName(int) const override { return "x"; }
+      bool PageNumber(long* n) const override { *n = 42; return true; }  // stale: the frame is on page 1
+    } stale;
+    Story s(text.store(), text.StoryOf(first->frameId()), text.styles());
+    ASSERT_EQ(s.Select(0), 0);
+    ASSERT_EQ(s.InsertPageNumber(s.paragraph().text.size() - 1, kNumberArabic, stale), 0);
+  }
+  FrameObject* second = Place(kTextFrame, 5, 50, 100, 40);
+  doc.LinkTextFrame(second->frameId(), first->frameId());
+  render::DrawOptions options;
+  options.selection = false;
+  options.content = text.Drawer();
+  auto paintAll = [&] {
+    for (FrameObject* f : {first, second}) {
+      RecordingContext dc;
+      dc.SetScale(options.scale);
+      render::DrawFrame(*f, dc, doc.colors(), options);
+    }
+  };
+  const std::uint16_t story = text.StoryOf(first->frameId());
+  paintAll();
+  EXPECT_EQ(text.layoutRuns(), 1);
+  const std::string swap = FileBytes(doc.fileManager().path());
+  const std::uint64_t version = text.store().Version(story);
+  for (int i = 0; i < 50; ++i) paintAll();
+  EXPECT_EQ(text.layoutRuns(), 1);
+  EXPECT_EQ(text.store().Version(story), version);
+  EXPECT_EQ(FileBytes(doc.fileManager().path()), swap);
+  std::string whole;
+  ASSERT_EQ(text.store().WholeText(story, &whole), 0);
+  EXPECT_NE(whole.find("page 42 "), std::string::npos) << "the shown page number is not written back";
+  // A change of the story, then of a box, then of a runaround neighbour.
+  {
+    Story s(text.store(), story, text.styles());
+    ASSERT_EQ(s.Select(0), 0);
+    ASSERT_EQ(s.InsertBytes(0, "x"), 0);
+  }
+  paintAll();
+  paintAll();
+  EXPECT_EQ(text.layoutRuns(), 2);
+  FrameBox b = second->box();
+  b.width = static_cast<std::int16_t>(b.width + 10);
+  second->SetBox(b);
+  paintAll();
+  EXPECT_EQ(text.layoutRuns(), 3);
+  FrameObject* square = Place(kRectangleFrame, 40, 5, 20, 20);
+  square->runaroundType = 1;
+  paintAll();
+  paintAll();
+  EXPECT_EQ(text.layoutRuns(), 4);
 }
 
 TEST_F(DocumentTextTest, FontTableRoundTripsThroughTheDocument) {

@@ -107,8 +107,8 @@ TEST_F(LayoutTest, AlignmentAndReducedZoom) {
       {kAlignLeft, {1, 1}, 10},   {kAlignNone, {1, 1}, 10},
       {kAlignCenter, {1, 1}, 34}, // (60 − 12) / 2
       {kAlignRight, {1, 1}, 58},  // 60 − 12
-      {kAlignCenter, {1, 2}, 34}, // width 12 → 11: (60 − 11) / 2 = 24
-      {kAlignRight, {1, 2}, 59},  // width 12 → 11
+      {kAlignCenter, {1, 2}, 34}, // the measured width at a reduced zoom too
+      {kAlignRight, {1, 2}, 58},
       {kAlignRight, {2, 1}, 58},
   };
   for (const Case& c : cases) {
@@ -434,8 +434,9 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   dc.SetScale({2, 1});
   layout.DrawLines(dc, fl, frame, 0, -1, true);
   EXPECT_EQ(dc.Calls("ClipRect"), (std::vector<std::string>{"ClipRect 20,40,220,240"}));
-  EXPECT_EQ(dc.Calls("TextOut"),
-            (std::vector<std::string>{"TextOut 20,64 \"ab \"", "TextOut 50,64 \"cd\""}));
+  // Every character at its laid-out position: the device does not re-measure.
+  EXPECT_EQ(dc.Calls("TextAt"),
+            (std::vector<std::string>{"TextAt 20,64 \"ab \" 12,24", "TextAt 50,64 \"cd\" 12"}));
   std::vector<std::string> fontsUsed = dc.Calls("Font");
   ASSERT_EQ(fontsUsed.size(), 2u);
   EXPECT_EQ(fontsUsed[0], "Font Arial 24 400");
@@ -452,8 +453,8 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   dc = kartello::testing::RecordingContext{};
   tabs.DrawLines(dc, fl, frame, 0, -1, false);
   // The gap 16..50 holds 11 dots of 3 points: 33, right-aligned on the stop.
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 10,32 \"a\"", "TextOut 17,32 \"...........\"",
-                                                             "TextOut 50,32 \"b\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 10,32 \"a\"", "TextAt 50,32 \"b\""}));
+  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 17,32 \"...........\""}));
 
   // Small capitals: capitals at 85 % of the size; superscript raises the
   // baseline by 70 % of the size and the line's ascent with it.
@@ -471,8 +472,8 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   EXPECT_EQ(fl.lines[0].ascent, 20);
   dc = kartello::testing::RecordingContext{};
   styled.DrawLines(dc, fl, at0, 0, -1, false);
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 0,20 \"AB\"", "TextOut 10,20 \" \"",
-                                                             "TextOut 13,12 \"cd\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 0,20 \"AB\" 5", "TextAt 10,20 \" \"",
+                                                            "TextAt 13,12 \"cd\" 6"}));
   EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 10 400");
 
   // A hyphenated line ends in '-'.
@@ -494,7 +495,7 @@ TEST_F(LayoutTest, DrawingThroughTheContext) {
   fl.overflow = true;
   dc = kartello::testing::RecordingContext{};
   turned.DrawLines(dc, fl, box, 0, -1, true, {}, TextRotation{90.0, LPoint{20, 10}});
-  EXPECT_EQ(dc.Calls("TextOut"), (std::vector<std::string>{"TextOut 22,30 \"ab\""}));
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 22,30 \"ab\" 6"}));
   EXPECT_EQ(dc.Calls("Font")[0], "Font Arial 12 400 angle 90");
   EXPECT_EQ(dc.Calls("ClipPath"), (std::vector<std::string>{"ClipPath alt M 10,30 L 10,-10 L 30,-10 L 30,30 Z"}));
   EXPECT_TRUE(dc.Calls("Ellipse").empty());
@@ -523,6 +524,105 @@ TEST(TextArea, InsetThenLineWidth) {
     EXPECT_EQ(std::tie(r.left, r.top, r.right, r.bottom),
               std::tie(c.area.left, c.area.top, c.area.right, c.area.bottom))
         << c.x << " " << c.w << " " << c.inset << " " << c.line;
+  }
+}
+
+}  // namespace
+}  // namespace kartello::text
+
+namespace kartello::text {
+namespace {
+
+TEST_F(LayoutTest, AParagraphLongerThanASignedCountStaysWhole) {
+  // 40,000 narrow characters on one very wide line; then with tabs far out.
+  for (bool tabs : {false, true}) {
+    std::string text(40000, 'i');
+    if (tabs)
+      for (std::size_t at = 33000; at < 33020; at += 2) text[at] = kTab;
+    paras = {Para(text)};
+    FrameLines fl = Lay(Area(0, 0, 1000000, 1000));
+    ASSERT_FALSE(fl.lines.empty());
+    std::size_t covered = 0;
+    for (const LineRecord& l : fl.lines) {
+      EXPECT_GT(l.count, 0);
+      EXPECT_EQ(l.start, covered);
+      EXPECT_GE(l.width, 0);
+      covered += static_cast<std::size_t>(l.count);
+      for (int t = 0; t < l.tabCount; ++t) {
+        std::size_t at = l.tabOffsets[static_cast<std::size_t>(t)];
+        ASSERT_LT(at, text.size());
+        EXPECT_EQ(text[at], kTab) << at;
+      }
+    }
+    EXPECT_EQ(covered, text.size() + 1) << tabs;
+  }
+}
+
+TEST_F(LayoutTest, RightAlignedAndJustifiedLinesKeepEveryCharacterAtEveryZoom) {
+  for (std::int16_t alignment : {kAlignLeft, kAlignCenter, kAlignRight, kAlignJustify}) {
+    paras = {Para("aaaa bbbb cccc dddd", alignment)};
+    FrameLines fl = Lay(Area(10, 0, 70, 100));
+    ASSERT_GE(fl.lines.size(), 2u);
+    for (draw::Scale scale : {draw::Scale{1, 2}, draw::Scale{1, 1}, draw::Scale{3, 1}, draw::Scale{1, 4}}) {
+      std::vector<std::int32_t> b = Bounds(fl.lines[0], scale);
+      EXPECT_GE(b.front(), 10) << alignment << " " << scale.num << "/" << scale.den;
+      EXPECT_LE(b[10 - 1], 70) << alignment << " " << scale.num << "/" << scale.den;  // "aaaa bbbb" ends inside
+      EXPECT_EQ(b, Bounds(fl.lines[0])) << "the same positions at every zoom";
+    }
+  }
+}
+
+TEST_F(LayoutTest, KerningAndTrackingMoveTheirOwnCharacter) {
+  paras = {Para("AVA")};
+  CharAttributes kern;
+  kern.Set(kRunKerning, -2);
+  ApplyToRuns(paras[0].runs, 1, 2, kRunKerning, kern);
+  FrameLines fl = Lay(Area(0, 0, 100, 100));
+  ASSERT_EQ(fl.lines.size(), 1u);
+  // V is drawn 2 points to the left; the A after it follows V's advance.
+  EXPECT_EQ(Bounds(fl.lines[0]), (std::vector<std::int32_t>{0, 4, 10, 16, 16}));
+  EXPECT_EQ(fl.lines[0].width, 16);
+  // Tracking on the whole line spreads every character but the first.
+  paras = {Para("abc")};
+  CharAttributes track;
+  track.Set(kRunTracking, 1);
+  ApplyToRuns(paras[0].runs, 0, 4, kRunTracking, track);
+  fl = Lay(Area(0, 0, 100, 100));
+  EXPECT_EQ(Bounds(fl.lines[0]), (std::vector<std::int32_t>{0, 7, 14, 20, 20}));
+  LineLayout layout(paras, styles, fonts, prefs);
+  kartello::testing::RecordingContext dc;
+  layout.DrawLines(dc, fl, Area(0, 0, 100, 100), 0, -1, false);
+  EXPECT_EQ(dc.Calls("TextAt"), (std::vector<std::string>{"TextAt 0,12 \"abc\" 7,14"}));
+}
+
+TEST_F(LayoutTest, NoHyphenRightAfterPunctuation) {
+  prefs.hyphenation = true;
+  for (const char* text : {"xx (analyze", "xx (analyzeanalyze", "xx \"hyphenation"}) {
+    paras = {Para(text)};
+    for (int width = 20; width <= 90; width += 3) {
+      FrameLines fl = Lay(Area(0, 0, width, 1000));
+      for (const LineRecord& l : fl.lines) {
+        if (!l.hyphenated) continue;
+        char last = paras[0].text[static_cast<std::size_t>(l.start + l.count - 1)];
+        EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(last))) << text << " width " << width;
+      }
+    }
+  }
+}
+
+TEST_F(LayoutTest, AllCapsIsOnForAnyNonZeroValue) {
+  for (std::int16_t value : {1, 85, 100}) {
+    paras = {Para("ab")};
+    CharAttributes caps;
+    caps.Set(kRunSmallCaps, value);
+    ApplyToRuns(paras[0].runs, 0, 2, kRunSmallCaps, caps);
+    LineLayout layout(paras, styles, fonts, prefs);
+    LayoutFrame area = Area(0, 0, 100, 100);
+    FrameLines fl = layout.LayoutFrame(area, {});
+    kartello::testing::RecordingContext dc;
+    layout.DrawLines(dc, fl, area, 0, -1, false);
+    EXPECT_EQ(dc.Calls("TextAt").front(), "TextAt 0,12 \"AB\" 5") << value;
+    EXPECT_EQ(dc.Calls("Font").front(), "Font Arial 10 400") << value;
   }
 }
 

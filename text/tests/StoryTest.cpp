@@ -194,9 +194,35 @@ TEST_F(StoryTest, ParagraphsForLayoutAreRefreshed) {
   ASSERT_EQ(ps.size(), 2u);
   EXPECT_EQ(ps[0].text, "Page 12 \r");
   EXPECT_EQ(ps[1].text, "To Smith\r");
-  // The refreshed text is what the story now holds.
+  // Laying out for display never writes: the story keeps what it held.
   ASSERT_EQ(s.Flush(), 0);
-  EXPECT_EQ(Text(id), "Page 12 \rTo Smith");
+  EXPECT_EQ(Text(id), "Page 7 \rTo [LastName]");
+  ASSERT_EQ(s.Select(0), 0);
+  ASSERT_EQ(s.RefreshFields(0, f), 0);  // an edit refreshes for real
+  ASSERT_EQ(s.Flush(), 0);
+  EXPECT_EQ(Text(id), "Page 12 \rTo [LastName]");
+}
+
+TEST_F(StoryTest, APageNumberMarkOnAnotherCharacterDoesNotGrowTheText) {
+  Fields f;
+  // The mark left on a space after the number was deleted, and on a letter.
+  for (std::size_t mark : {1u, 0u}) {
+    Paragraph p;
+    p.text = "a b\r";
+    CharAttributes v;
+    v.pageStyle = kNumberArabic;
+    ApplyToRuns(p.runs, mark, mark + 1, kRunPageNumber, v);
+    ASSERT_EQ(RefreshFields(p, 0, f), 0);
+    const std::string once = p.text;
+    EXPECT_NE(once.find('7'), std::string::npos) << once;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(RefreshFields(p, 0, f), 0);
+    EXPECT_EQ(p.text, once) << mark;
+    f.page = 12;
+    ASSERT_EQ(RefreshFields(p, 0, f), 0);
+    EXPECT_NE(p.text.find("12"), std::string::npos) << p.text;
+    EXPECT_EQ(p.text.find('7'), std::string::npos) << p.text;
+    f.page = 7;
+  }
 }
 
 TEST_F(StoryTest, FieldsRefreshKeepingAttributes) {

@@ -103,6 +103,7 @@ FrameObject* CreateTool::CreateFrom(const draw::Rect& px, draw::Point first, dra
   if (!BigEnough(px)) return nullptr;
   FrameObject* f = tools_.doc().NewFrame(kindCreated());  // says so when the view is full
   if (!f) return nullptr;
+  if (f->kind() == kTextFrame && tools_.textInput) tools_.textInput->NewTextFrame(*f);
   const ToolDefaults& d = defaults;
   f->lineColor = d.lineColor;
   f->lineShade = d.lineShade;

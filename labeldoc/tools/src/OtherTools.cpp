@@ -299,7 +299,50 @@ void TextTool::Activate(int previous) {
     s.Prune();
     if (s.count() == 1 && s.frames()[0]->kind() == kTextFrame) editing = s.frames()[0];
   }
-  working = last = editing;
+  EditFrame(editing);
+}
+
+void TextTool::Deactivate() {
+  Tool::Deactivate();
+  editing = last = nullptr;
+  if (tools_.textInput) tools_.textInput->Edit(nullptr);
+}
+
+void TextTool::EditFrame(FrameObject* f) {
+  editing = working = last = f;
+  if (tools_.textInput) tools_.textInput->Edit(f);
+}
+
+bool TextTool::MousePress(const MouseEvent& e) {
+  FrameObject* f = tools_.FrameAt(e.canvas);
+  creating_ = !(f && f->kind() == kTextFrame);
+  if (!creating_) {
+    if (f != editing) EditFrame(f);
+    if (tools_.textInput) tools_.textInput->Press(*f, e.canvas, e.clicks, e.mods);
+  }
+  tools_.BeginTrack(*this, creating_ ? kTrackRubberBand : kTrackMove, e);
+  return true;
+}
+
+// A drag elsewhere draws a text frame as the Frame Text tool does.
+void TextTool::TrackStart(Tracker& t) {
+  if (creating_) static_cast<CreateTool&>(tools_.tool(kFrameTextTool)).TrackStart(t);
+}
+
+void TextTool::TrackStep(Tracker& t) {
+  if (creating_) static_cast<CreateTool&>(tools_.tool(kFrameTextTool)).TrackStep(t);
+  else if (editing && tools_.textInput) tools_.textInput->Drag(*editing, t.current);
+}
+
+void TextTool::TrackFinish(Tracker& t) {
+  if (!creating_) return;
+  CreateTool& frameText = static_cast<CreateTool&>(tools_.tool(kFrameTextTool));
+  frameText.defaults = defaults;
+  FrameObject* f = frameText.CreateFrom(RectFromPoints(t.start, t.current), t.start, t.current);
+  if (!f) return;
+  tools_.MakeUndoRecord(*this, kUndoNewFrame, {f});
+  EditFrame(f);
+  tools_.Redraw();
 }
 
 int TextTool::RightRelease(const MouseEvent&) { return kMenuText; }

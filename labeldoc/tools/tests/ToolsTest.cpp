@@ -555,6 +555,45 @@ TEST(Tools, FrameTextToolHandsItsFrameToTheTextTool) {
   EXPECT_EQ(static_cast<TextTool&>(t.tools.tool(kTextTool)).editing, t.Last());
 }
 
+// What the Text tool hands its editor.
+struct RecordingInput : TextInput {
+  std::vector<FrameObject*> made, edited;
+  std::vector<int> clicks;
+  int drags = 0;
+  void NewTextFrame(FrameObject& f) override { made.push_back(&f); }
+  void Edit(FrameObject* f) override { edited.push_back(f); }
+  void Press(FrameObject&, draw::Point, int n, Mods) override { clicks.push_back(n); }
+  void Drag(FrameObject&, draw::Point) override { ++drags; }
+};
+
+TEST(Tools, TheTextToolDrawsTextFramesAndFeedsItsEditor) {
+  Fixture t;
+  RecordingInput input;
+  t.tools.textInput = &input;
+  // Both text tools give their new frames a story through the editor.
+  t.tools.SelectTool(kFrameTextTool);
+  t.Drag({20, 20}, {90, 60});
+  ASSERT_EQ(input.made.size(), 1u);
+  EXPECT_EQ(input.edited.back(), t.Last());
+  // The Text tool draws one on empty canvas too, and stays active.
+  t.Drag({100, 100}, {200, 150});
+  EXPECT_EQ(t.tools.activeIndex(), kTextTool);
+  ASSERT_EQ(input.made.size(), 2u);
+  EXPECT_EQ(input.made.back(), t.Last());
+  EXPECT_EQ(input.made.back()->kind(), kTextFrame);
+  EXPECT_EQ(input.edited.back(), t.Last());
+  EXPECT_EQ(CurrentUndoKind(t.doc), kUndoNewFrame);
+  // A press on a text frame goes to the editor, a drag on from there too.
+  t.tools.MousePress({120, 120}, kNone, 2, t.now);
+  t.Drag({110, 110}, {150, 120});
+  EXPECT_EQ(input.clicks, (std::vector<int>{2, 1}));
+  EXPECT_GT(input.drags, 0);
+  EXPECT_EQ(t.FrameCount(), 2);
+  // Another tool ends the editing.
+  t.tools.SelectTool(kPointerTool);
+  EXPECT_EQ(input.edited.back(), nullptr);
+}
+
 TEST(Tools, LeavingThePageEndsTheDragAndClearsTheSelection) {
   Fixture t;
   t.doc.InsertPages(CLabelsDoc::InsertWhere::End, 1, 1);

@@ -212,6 +212,38 @@ int RemoveNewFrame(CLabelsDoc& doc, UndoRecord& record, const UndoHooks& hooks) 
   return code;
 }
 
+// "Change Text" (10 bytes): uint16 story, uint16 copy, int32 paragraph, uint16 offset.
+constexpr std::size_t kChangeTextSize = 10;
+
+int SwapStories(CLabelsDoc& doc, UndoRecord& record, const UndoHooks& hooks) {
+  if (record.data.size() != kChangeTextSize) return 1;
+  le::Reader r(record.data.data(), record.data.size());
+  const std::uint16_t story = r.U16(0), copy = r.U16(2);
+  std::int32_t paragraph = r.I32(4);
+  std::uint16_t offset = r.U16(8);
+  if (hooks.hideSelectionMarks) hooks.hideSelectionMarks();
+  for (FrameEntry& e : doc.frames().entries()) {
+    if (e.kind != kTextFrame || e.storyId != story) continue;
+    e.storyId = copy;
+    e.flags |= kEntryRelayout;
+    if ((e.flags & kEntryLoaded) && e.data) {
+      e.data->storyIndex = static_cast<std::int16_t>(copy);
+      if (hooks.redraw) hooks.redraw(e.data);
+    }
+  }
+  if (hooks.exchangeTextPosition) hooks.exchangeTextPosition(&paragraph, &offset);
+  le::Writer w(kChangeTextSize);
+  w.U16(0, copy);
+  w.U16(2, story);
+  w.I32(4, paragraph);
+  w.U16(8, offset);
+  record.data = w.take();
+  record.redoState = record.redoState ? 0 : 1;
+  doc.SetModified(true);
+  if (hooks.afterChange) hooks.afterChange();
+  return 0;
+}
+
 int Perform(CLabelsDoc& doc, const UndoHooks& hooks) {
   UndoRecord& record = doc.undoRecord();
   if (record.holder == kNoUndoHolder || record.kind == kUndoNone) return 0;
@@ -219,13 +251,16 @@ int Perform(CLabelsDoc& doc, const UndoHooks& hooks) {
   if (record.kind == kUndoNewFrame) return RemoveNewFrame(doc, record, hooks);
   if (record.kind == kUndoDeleteFrame)
     return record.redoState == 0 ? RestoreDeleted(doc, record, hooks) : DeleteAgain(doc, record, hooks);
-  return 1;  // "Change Text" belongs to text editing
+  if (record.kind == kUndoChangeText) return SwapStories(doc, record, hooks);
+  return 1;
 }
 
 // Frees the record; a deletion that stands can no longer be undone.
 void Discard(CLabelsDoc& doc) {
   UndoRecord& record = doc.undoRecord();
   if (record.kind == kUndoDeleteFrame && record.redoState == 0) doc.DeleteKeptFrame(DecodeDeleted(record.data).id);
+  if (record.kind == kUndoChangeText && record.data.size() == kChangeTextSize)
+    doc.stories().Delete(le::GetU16(&record.data[2]));  // the copy no frame shows
   Reset(record);
 }
 
@@ -282,6 +317,29 @@ int RecordDelete(CLabelsDoc& doc, int tool, FrameObject* frame) {
   record.redoState = 0;
   record.data = EncodeDeleted(place);
   return 0;
+}
+
+int RecordChangeText(CLabelsDoc& doc, int tool, std::uint16_t story, std::uint16_t copy, std::int32_t paragraph,
+                     std::uint16_t offset) {
+  Discard(doc);
+  if (story == 0 || copy == 0) return 1;
+  UndoRecord& record = doc.undoRecord();
+  record.kind = kUndoChangeText;
+  record.holder = tool;
+  record.redoState = 0;
+  le::Writer w(kChangeTextSize);
+  w.U16(0, story);
+  w.U16(2, copy);
+  w.I32(4, paragraph);
+  w.U16(8, offset);
+  record.data = w.take();
+  return 0;
+}
+
+std::uint16_t ChangeTextStory(const CLabelsDoc& doc) {
+  const UndoRecord& record = doc.undoRecord();
+  if (record.kind != kUndoChangeText || record.data.size() != kChangeTextSize) return 0;
+  return le::GetU16(record.data.data());
 }
 
 void SetUndoHolder(CLabelsDoc& doc, int tool) {

@@ -287,6 +287,7 @@ void CLabelsView::paintEvent(QPaintEvent*) {
   o.showNonprinting = showNonprinting_;
   o.content = content_;
   DrawLabelScene(*doc_, dc, o);
+  if (overlay) overlay(painter);
   PaintFeedback(painter);
   // Feedback of a guide or origin drag.
   if (mode_ == kModeGuide && dragPoint_.x() >= 0) {

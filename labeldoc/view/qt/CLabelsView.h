@@ -104,6 +104,8 @@ class CLabelsView : public QAbstractScrollArea {
   draw::Point Snap(draw::Point canvasPoint) const;
   render::ColorTable& colors() { return doc_->colors(); }
   void SetContentDrawer(render::ContentDrawer content) { content_ = std::move(content); }
+  // Painted over the frames (the text editor's caret and selection).
+  std::function<void(QPainter&)> overlay;
 
   // --- rulers, guides and origin (driven by the rulers and the corner box) -----------
   int mouseMode() const { return mode_; }

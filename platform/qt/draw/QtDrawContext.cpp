@@ -1,9 +1,14 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "platform/ErrorCodes.h"
 #include "platform/qt/draw/QtDraw.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
 
 namespace kartello::qt {
 
@@ -256,7 +261,18 @@ void QtPainterContext::SetFont(const FontSpec& font) {
 
 const FontMetrics& QtPainterContext::GetFontMetrics() {
   if (!metricsValid_) {
-    metrics_ = QtFontService::Measure(state_.font, painter_ ? painter_->device() : nullptr);
+    // Measured once per font, size and device resolution, not on every font change.
+    using Key = std::tuple<std::string, int, int, bool, bool, double, int, int>;
+    static std::map<Key, FontMetrics> measured;
+    QPaintDevice* device = painter_ ? painter_->device() : nullptr;
+    const Key key{state_.font.face, state_.font.height, state_.font.weight, state_.font.italic, state_.font.underline,
+                  state_.font.angle, device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0};
+    auto it = measured.find(key);
+    if (it == measured.end()) {
+      if (measured.size() > 512) measured.clear();  // bounded
+      it = measured.emplace(key, QtFontService::Measure(state_.font, device)).first;
+    }
+    metrics_ = it->second;
     metricsValid_ = true;
   }
   return metrics_;
@@ -294,6 +310,34 @@ void QtPainterContext::TextOut(Point p, std::string_view cp1252) {
     state_.position.x = at.x + static_cast<std::int32_t>(std::lround(width * std::cos(radians)));
     state_.position.y = at.y - static_cast<std::int32_t>(std::lround(width * std::sin(radians)));
   }
+}
+
+void QtPainterContext::TextAt(Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) {
+  if (!painter_ || cp1252.empty()) return;
+  const QFont font = ToQFont(state_.font);
+  const QRawFont raw = QRawFont::fromFont(font);
+  const QString text = FromCp1252(cp1252);
+  const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>{};
+  if (glyphs.size() != text.size()) {
+    DrawContext::TextAt(p, cp1252, offsets);
+    return;
+  }
+  // Glyphs go exactly where the layout put them, not at the device's own advances.
+  QList<QPointF> positions;
+  for (qsizetype i = 0; i < glyphs.size(); ++i)
+    positions.push_back(QPointF(static_cast<std::size_t>(i) < offsets.size() ? offsets[static_cast<std::size_t>(i)] : 0, 0));
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  run.setUnderline(state_.font.underline);
+  painter_->save();
+  ApplyCompositionMode(state_.rop);
+  painter_->translate(p.x, p.y);
+  painter_->rotate(ToQtRotation(state_.font.angle));
+  painter_->setPen(ToQColor(state_.textColor));
+  painter_->drawGlyphRun(QPointF(0, 0), run);
+  painter_->restore();
 }
 
 void QtPainterContext::DrawBitmap(const Bitmap& bitmap, const Rect& dest, BitmapMode mode) {

@@ -1,6 +1,18 @@
 #include "platform/draw/DrawContext.h"
 
+#include <cmath>
+
 namespace kartello::draw {
+
+void DrawContext::TextAt(Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) {
+  const double radians = GetFont().angle * 3.14159265358979323846 / 180.0;
+  for (std::size_t i = 0; i < cp1252.size(); ++i) {
+    const double d = i < offsets.size() ? offsets[i] : 0;
+    TextOut({p.x + static_cast<std::int32_t>(std::lround(d * std::cos(radians))),
+             p.y - static_cast<std::int32_t>(std::lround(d * std::sin(radians)))},
+            cp1252.substr(i, 1));
+  }
+}
 
 namespace {
 PlainFontService plainFonts;

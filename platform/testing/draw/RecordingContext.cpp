@@ -216,6 +216,12 @@ void RecordingContext::TextOut(Point p, std::string_view cp1252) {
   }
 }
 
+void RecordingContext::TextAt(Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) {
+  std::string line = "TextAt " + P(p) + " \"" + std::string(cp1252) + "\"";
+  for (std::size_t i = 1; i < offsets.size(); ++i) line += (i == 1 ? " " : ",") + std::to_string(offsets[i]);
+  log.push_back(line);
+}
+
 void RecordingContext::DrawBitmap(const Bitmap& bitmap, const Rect& dest, BitmapMode mode) {
   static const char* const kModes[] = {"copy", "white", "notxor"};
   log.push_back("Bitmap " + std::to_string(bitmap.Width()) + "x" + std::to_string(bitmap.Height()) +

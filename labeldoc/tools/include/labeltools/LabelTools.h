@@ -9,6 +9,7 @@
 
 #include "labeldoc/CLabelsDoc.h"
 #include "labeltools/Selection.h"
+#include "labeltools/TextInput.h"
 #include "labeltools/ToolHost.h"
 #include "labeltools/ToolIds.h"
 #include "labeltools/Tracker.h"
@@ -89,6 +90,8 @@ class LabelTools {
 
   CLabelsDoc& doc() { return doc_; }
   void SetHost(ToolHost* host) { host_ = host; }
+  // The text editor the Text tool feeds; none in documents without one.
+  TextInput* textInput = nullptr;
   ToolHost* host() const { return host_; }
 
   int activeIndex() const { return active_; }

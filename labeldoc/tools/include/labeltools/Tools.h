@@ -164,17 +164,30 @@ class PreviewTool : public Tool {
   bool SnapsPointer() const override { return false; }
 };
 
-// Text editing belongs to the text engine; the tool here takes its frame
-// over from the Frame Text tool and offers the text menu.
+// Text editing belongs to the text engine (the host's TextInput); the tool
+// takes its frame over from the Frame Text tool or the selection, hands
+// presses on a text frame to the editor, and draws a new text frame with a
+// rubber band elsewhere.
 class TextTool : public Tool {
  public:
   explicit TextTool(LabelTools& tools);
-  int kindCreated() const override { return 0; }  // it edits, it makes no frames
+  int kindCreated() const override { return 0; }  // its frames are the Frame Text tool's kind
   void Activate(int previous) override;
   void FrameGoing(const FrameObject* f) override;
+  void Deactivate() override;
+  bool MousePress(const MouseEvent& e) override;
   int RightRelease(const MouseEvent& e) override;
   int Cursor(draw::Point canvas, Mods mods) const override;
   FrameObject* editing = nullptr;
+
+  void TrackStart(Tracker& t) override;
+  void TrackStep(Tracker& t) override;
+  void TrackFinish(Tracker& t) override;
+  bool SnapsPointer() const override { return creating_; }
+
+ private:
+  void EditFrame(FrameObject* f);
+  bool creating_ = false;
 };
 
 }  // namespace kartello::labeltools

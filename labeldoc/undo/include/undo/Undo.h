@@ -48,6 +48,8 @@ struct UndoHooks {
   // Recomputes the screen rectangles of the frames in view and shows the
   // selection's attributes in the toolbars.
   std::function<void()> afterChange;
+  // "Change Text": the editor's text position is exchanged with the recorded one.
+  std::function<void(std::int32_t* paragraph, std::uint16_t* offset)> exchangeTextPosition;
 };
 
 using FrameIds = std::span<const std::uint16_t>;
@@ -66,6 +68,15 @@ int RecordMove(CLabelsDoc& doc, int tool, FrameIds ids);
 int RecordRotate(CLabelsDoc& doc, int tool, FrameIds ids);
 // "Change Frame": frames changed by a dialog or an attribute command.
 int RecordChange(CLabelsDoc& doc, int tool, FrameIds ids);
+// "Change Text": story was copied to copy (a story of the document's story
+// table) before an edit at (paragraph, offset). Undo and redo switch every
+// frame showing one of the two to the other. The copy not in use is deleted
+// with the record.
+int RecordChangeText(CLabelsDoc& doc, int tool, std::uint16_t story, std::uint16_t copy, std::int32_t paragraph,
+                     std::uint16_t offset);
+// The story the "Change Text" record is about (0 for another kind).
+std::uint16_t ChangeTextStory(const CLabelsDoc& doc);
+
 // "Delete Frame": deletes the one frame, keeping its table entry (location 3)
 // so that undo can bring it back.
 int RecordDelete(CLabelsDoc& doc, int tool, FrameObject* frame);

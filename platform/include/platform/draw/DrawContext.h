@@ -97,6 +97,11 @@ class DrawContext {
   // along the font's angle. Advances are the font metrics' advances.
   virtual void TextOut(Point p, std::string_view cp1252) = 0;
   long TextWidth(std::string_view cp1252) { return GetFontMetrics().TextWidth(cp1252); }
+  // Draws text with character i at offsets[i] device units along the
+  // baseline from p (offsets[0] is 0), whatever the device's own advances:
+  // text lands where the layout put it. This fallback draws one character
+  // at a time; devices that can place glyphs do it in one go.
+  virtual void TextAt(Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets);
 
   // --- bitmaps ------------------------------------------------------------
   // Paints bitmap stretched into dest.

@@ -85,6 +85,7 @@ class QtPainterContext : public draw::DrawContext {
   void SetTextAlign(unsigned align) override { state_.align = align; }
   unsigned GetTextAlign() const override { return state_.align; }
   void TextOut(draw::Point p, std::string_view cp1252) override;
+  void TextAt(draw::Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) override;
   void DrawBitmap(const draw::Bitmap& bitmap, const draw::Rect& dest,
                   draw::BitmapMode mode = draw::BitmapMode::Copy) override;
   std::unique_ptr<draw::DrawContext> CreateOffscreen(long width, long height) override;

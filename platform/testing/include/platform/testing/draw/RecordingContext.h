@@ -40,6 +40,7 @@ class ScopedTestFonts {
 //   ClipRect l,t,r,b                       Font face H weight [italic] [underline] [angle A]
 //   TextColor RRGGBB   BkColor RRGGBB      TextAlign N
 //   TextOut x,y "text"                     Bitmap WxH l,t,r,b copy|white|notxor
+//   TextAt x,y "text" o1,o2,... (offsets of the characters after the first)
 //   Save   Restore   Offscreen WxH         PassThrough N
 // <path> is "M x,y", "L x,y", "C x,y x,y x,y", "Z" separated by spaces.
 // Brushes: "hatch H RRGGBB RRGGBB", "pattern RRGGBB RRGGBB cell C rows XX.."
@@ -107,6 +108,7 @@ class RecordingContext : public draw::DrawContext {
   void SetTextAlign(unsigned align) override;
   unsigned GetTextAlign() const override { return state_.align; }
   void TextOut(draw::Point p, std::string_view cp1252) override;
+  void TextAt(draw::Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) override;
   void DrawBitmap(const draw::Bitmap& bitmap, const draw::Rect& dest,
                   draw::BitmapMode mode = draw::BitmapMode::Copy) override;
   std::unique_ptr<draw::DrawContext> CreateOffscreen(long width, long height) override;

@@ -1,0 +1,325 @@
+#include "TextCommands.h"
+
+#include <QActionGroup>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+
+#include "CLabelsView.h"
+#include "KartelloApp.h"
+#include "LabelDocWindow.h"
+#include "QtFonts.h"
+#include "TextEditHost.h"
+#include "database/Fields.h"
+#include "engine/Cp1252.h"
+#include "fonts/FontList.h"
+
+namespace kartello::app {
+
+namespace {
+
+using namespace textcmd;
+
+QString Ui(const std::string& cp1252Text) { return QString::fromStdString(cp1252::ToUtf8(cp1252Text)); }
+
+constexpr int kMinSize = 6, kMaxSize = 400;
+constexpr int kPageNumberIds[5] = {33306, 33308, 33309, 33310, 33311};
+constexpr const char* kPageNumberTexts[5] = {"1, 2, 3, 4", "I, II, III, IV", "i, ii, iii, iv", "A, B, C, D", "a, b, c, d"};
+
+}  // namespace
+
+TextCommands::TextCommands(KartelloApp& app, QObject* parent) : QObject(parent), app_(app) {
+  connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, this, &TextCommands::RefillFonts);
+}
+
+text::TextEditor* TextCommands::Editor() const {
+  LabelDocWindow* w = app_.ActiveLabelWindow();
+  if (!w || !w->textEditing().active()) return nullptr;
+  return &w->textEditing().editor();
+}
+
+void TextCommands::Run(const std::function<void(text::TextEditor&)>& command) {
+  if (text::TextEditor* e = Editor()) command(*e);
+  Update();
+}
+
+QAction* TextCommands::Add(QMenu* menu, int id, const QString& label, bool checkable) {
+  QAction* a = menu->addAction(label.section('\t', 0, 0));
+  const QString keys = label.section('\t', 1);
+  if (!keys.isEmpty()) a->setShortcut(QKeySequence(keys));
+  a->setCheckable(checkable);
+  a->setData(id);
+  actions_[id] = a;
+  return a;
+}
+
+void TextCommands::BuildMenu(QMenuBar* bar) {
+  QMenu* menu = bar->addMenu("&Text");
+  connect(menu, &QMenu::aboutToShow, this, &TextCommands::Update);
+  fontMenu_ = menu->addMenu("Font");
+  QMenu* size = menu->addMenu("Size");
+  const std::vector<int>& sizes = text::MenuSizes();
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    const int points = sizes[i];
+    connect(Add(size, kSizeFirst + static_cast<int>(i), QString::number(points), true), &QAction::triggered, this,
+            [this, points] { ChooseSize(points); });
+  }
+  connect(Add(size, kSizeOther, "Other...", true), &QAction::triggered, this, [this, size] {
+    text::TextEditor* e = Editor();
+    if (!e) return;
+    const int now = e->Current().size;
+    bool ok = false;
+    const int typed = QInputDialog::getInt(size->parentWidget(), "Other Size", "New Size:",
+                                           now == text::kMixedValue ? 12 : now, kMinSize, kMaxSize, 1, &ok);
+    if (ok) ChooseSize(typed);
+  });
+  connect(Add(menu, kLarger, "Larger\tCtrl+K"), &QAction::triggered, this, [this] { Run([](auto& e) { e.Larger(); }); });
+  connect(Add(menu, kSmaller, "Smaller\tCtrl+Shift+K"), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.Smaller(); }); });
+  menu->addSeparator();
+  connect(Add(menu, kPlain, "Plane\tCtrl+Shift+P", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.Plain(); }); });
+  for (auto [id, label, bit] : {std::tuple{kMenuBold, "Bold\tCtrl+Shift+B", text::kFaceBold},
+                                {kMenuItalic, "Italic\tCtrl+Shift+I", text::kFaceItalic},
+                                {kMenuUnderline, "Underline\tCtrl+Shift+U", text::kFaceUnderline}})
+    connect(Add(menu, id, label, true), &QAction::triggered, this,
+            [this, bit = bit] { Run([bit](auto& e) { e.ToggleFace(bit); }); });
+  connect(Add(menu, kAllCaps, "All Caps", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ToggleAllCaps(); }); });
+  connect(Add(menu, kSuperscript, "Superscript", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ToggleVertical(-1); }); });
+  connect(Add(menu, kSubscript, "Subscript", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ToggleVertical(1); }); });
+  QMenu* color = menu->addMenu("Color");
+  for (int i = 0; i < 16; ++i)
+    connect(Add(color, kColorFirst + i, Ui(render::ColorTable::Default(i).name), true), &QAction::triggered, this, [this, i] {
+      Run([i](auto& e) {
+        text::CharAttributes v;
+        v.Set(text::kRunColor, static_cast<std::int16_t>(i));
+        e.ApplyChars(text::kRunColor, v);
+      });
+    });
+  QMenu* shade = menu->addMenu("Shade");
+  auto applyShade = [this](int percent) {
+    Run([percent](auto& e) {
+      text::CharAttributes v;
+      v.Set(text::kRunShade, static_cast<std::int16_t>(percent));
+      e.ApplyChars(text::kRunShade, v);
+    });
+  };
+  for (int i = 0; i <= 10; ++i)
+    connect(Add(shade, kShadeFirst + i, QString("%1%").arg(i * 10), true), &QAction::triggered, this,
+            [applyShade, i] { applyShade(i * 10); });
+  connect(Add(shade, kShadeOther, "Other...", true), &QAction::triggered, this, [this, applyShade, shade] {
+    text::TextEditor* e = Editor();
+    if (!e) return;
+    const int now = e->Current().shade;
+    bool ok = false;
+    const int typed = QInputDialog::getInt(shade->parentWidget(), "Other Shade", "New Shade:",
+                                           now == text::kMixedValue ? 100 : now, 0, 100, 1, &ok);
+    if (ok) applyShade(typed);
+  });
+  menu->addSeparator();
+  for (auto [id, label, value] : {std::tuple{kMenuLeft, "Left", 1}, {kMenuCenter, "Center", 2},
+                                  {kMenuRight, "Right", 3}, {kMenuJustified, "Justified", 4}})
+    connect(Add(menu, id, label, true), &QAction::triggered, this,
+            [this, value = value] { Run([value](auto& e) { e.SetAlignment(value); }); });
+  menu->addSeparator();
+  connect(Add(menu, kMenuSingle, "Single", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ChangeParagraphs([](text::ParagraphFormat& f) { f.lineSpacing = 0; }); }); });
+  connect(Add(menu, kMenuOneAndHalf, "One and a half", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ToggleLineSpacing(3); }); });
+  connect(Add(menu, kMenuDouble, "Double", true), &QAction::triggered, this,
+          [this] { Run([](auto& e) { e.ToggleLineSpacing(4); }); });
+  menu->addSeparator();
+  QMenu* pages = menu->addMenu("Insert Page Number");
+  for (int form = 0; form < 5; ++form)
+    connect(Add(pages, kPageNumberIds[form], kPageNumberTexts[form]), &QAction::triggered, this,
+            [this, form] { Run([form](auto& e) { e.InsertPageNumber(form); }); });
+  QMenu* fields = menu->addMenu("Insert Database Field");
+  connect(fields, &QMenu::aboutToShow, this, [this, fields] {
+    // User field names follow the active database.
+    for (QAction* a : fields->actions())
+      a->setText(Ui(db::FieldName(db::FieldAtPosition(a->data().toInt() - kDatabaseFieldFirst), false, false)));
+  });
+  for (int id = kDatabaseFieldFirst; id <= kDatabaseFieldLast; ++id)
+    connect(Add(fields, id, Ui(db::FieldName(db::FieldAtPosition(id - kDatabaseFieldFirst), false, false))),
+            &QAction::triggered, this,
+            [this, id] { Run([id](auto& e) { e.InsertDatabaseField(db::FieldAtPosition(id - kDatabaseFieldFirst)); }); });
+  RefillFonts();
+}
+
+void TextCommands::BuildBar(QToolBar* labelBar) {
+  // The label toolbar: font and size boxes, faces, alignment, spacing.
+  fontBox_ = new QComboBox(labelBar);
+  fontBox_->setFixedWidth(300);
+  fontBox_->setToolTip("Font");
+  labelBar->addWidget(fontBox_);
+  connect(fontBox_, &QComboBox::activated, this, &TextCommands::ChooseFont);
+  sizeBox_ = new QComboBox(labelBar);
+  sizeBox_->setEditable(true);
+  sizeBox_->setFixedWidth(56);
+  sizeBox_->setToolTip("Size of Font");
+  labelBar->addWidget(sizeBox_);
+  connect(sizeBox_, &QComboBox::activated, this, [this](int i) { ChooseSize(sizeBox_->itemText(i).toInt()); });
+  connect(sizeBox_->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+    bool ok = false;
+    const int typed = sizeBox_->currentText().toInt(&ok);
+    if (ok) ChooseSize(typed);
+  });
+  labelBar->addSeparator();
+  auto button = [&](int id, const QString& shown, const QString& tip, std::function<void(text::TextEditor&)> f) {
+    QAction* a = labelBar->addAction(shown);
+    a->setToolTip(tip);
+    a->setStatusTip(tip);
+    a->setCheckable(true);
+    a->setData(id);
+    actions_[id] = a;
+    barActions_.push_back(a);
+    connect(a, &QAction::triggered, this, [this, f] { Run(f); });
+    return a;
+  };
+  QFont boldFont;
+  boldFont.setBold(true);
+  button(kBold, "B", "Bold", [](auto& e) { e.ToggleFace(text::kFaceBold); })->setFont(boldFont);
+  QFont italicFont;
+  italicFont.setItalic(true);
+  button(kItalic, "I", "Italic", [](auto& e) { e.ToggleFace(text::kFaceItalic); })->setFont(italicFont);
+  QFont underlineFont;
+  underlineFont.setUnderline(true);
+  button(kUnderline, "U", "Underlined", [](auto& e) { e.ToggleFace(text::kFaceUnderline); })->setFont(underlineFont);
+  labelBar->addSeparator();
+  button(kAlignLeft, "\u2190", "Align Left", [](auto& e) { e.SetAlignment(1); });
+  button(kAlignCenter, "\u2194", "Align Center", [](auto& e) { e.SetAlignment(2); });
+  button(kAlignRight, "\u2192", "Align Right", [](auto& e) { e.SetAlignment(3); });
+  button(kJustify, "\u2261", "Justify Text", [](auto& e) { e.SetAlignment(4); });
+  labelBar->addSeparator();
+  button(kSingleSpacing, "1\u00BD", "Single Spacing", [](auto& e) { e.ToggleLineSpacing(3); });
+  button(kDoubleSpacing, "2", "Double Spacing", [](auto& e) { e.ToggleLineSpacing(4); });
+  RefillFonts();
+  Update();
+}
+
+void TextCommands::RefillFonts() {
+  fonts_ = text::InstalledFonts();
+  if (fontMenu_) {
+    fontMenu_->clear();
+    for (std::size_t i = 0; i < fonts_.size() && textcmd::kFontFirst + static_cast<int>(i) <= textcmd::kFontLast; ++i) {
+      const int index = static_cast<int>(i);
+      QAction* a = fontMenu_->addAction(Ui(fonts_[i].face));
+      a->setCheckable(true);
+      a->setData(textcmd::kFontFirst + index);
+      connect(a, &QAction::triggered, this, [this, index] { ChooseFont(index); });
+    }
+  }
+  if (fontBox_) {
+    const bool was = updating_;
+    updating_ = true;
+    fontBox_->clear();
+    for (const text::InstalledFont& f : fonts_) fontBox_->addItem(Ui(f.face));
+    updating_ = was;
+  }
+  Update();
+}
+
+void TextCommands::ChooseFont(int index) {
+  if (updating_ || index < 0 || static_cast<std::size_t>(index) >= fonts_.size()) return;
+  LabelDocWindow* w = app_.ActiveLabelWindow();
+  text::TextEditor* e = Editor();
+  if (!w || !e) return;
+  const text::InstalledFont& f = fonts_[static_cast<std::size_t>(index)];
+  // The font's sizes go into the size box, the first one chosen with it.
+  const std::vector<int> sizes = text::OfferedSizes(f);
+  const std::int32_t id = w->text().fonts().IdFor(text::FontRecord{f.type, f.charset, f.pitchFamily, f.face});
+  w->text().SaveFonts();
+  e->SetFont(id);
+  if (f.type != text::kFontTrueType && !sizes.empty()) e->SetSize(sizes.front());
+  Update();
+}
+
+void TextCommands::ChooseSize(int size) {
+  if (updating_) return;
+  Run([size](auto& e) { e.SetSize(size); });
+}
+
+void TextCommands::Watch(LabelDocWindow* window) {
+  if (!window) return;
+  connect(&window->textEditing(), &TextEditHost::textChanged, this, &TextCommands::Update, Qt::UniqueConnection);
+  connect(window->view(), &labelview::CLabelsView::toolChanged, this, &TextCommands::Update, Qt::UniqueConnection);
+}
+
+void TextCommands::Update() {
+  text::TextEditor* e = Editor();
+  const text::CurrentAttributes c = e ? e->Current() : text::CurrentAttributes{};
+  const bool mixedFace = c.face == text::kMixedValue;
+  for (auto& [id, a] : actions_) a->setEnabled(e != nullptr);
+  if (fontMenu_) fontMenu_->setEnabled(e != nullptr);
+  auto check = [&](int id, bool on) {
+    if (auto it = actions_.find(id); it != actions_.end()) it->second->setChecked(e && on);
+  };
+  const std::vector<int>& sizes = text::MenuSizes();
+  bool listed = false;
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    check(kSizeFirst + static_cast<int>(i), c.size == sizes[i]);
+    listed = listed || c.size == sizes[i];
+  }
+  check(kSizeOther, !listed);
+  if (auto it = actions_.find(kLarger); it != actions_.end()) it->second->setEnabled(e && (c.size == text::kMixedValue || c.size < kMaxSize));
+  if (auto it = actions_.find(kSmaller); it != actions_.end()) it->second->setEnabled(e && (c.size == text::kMixedValue || c.size > kMinSize));
+  check(kPlain, c.face == 0 || mixedFace);
+  for (auto [menuId, barId, bit] : {std::tuple{kMenuBold, kBold, text::kFaceBold}, {kMenuItalic, kItalic, text::kFaceItalic},
+                                    {kMenuUnderline, kUnderline, text::kFaceUnderline}}) {
+    check(menuId, !mixedFace && (c.face & bit));
+    check(barId, !mixedFace && (c.face & bit));
+  }
+  check(kAllCaps, !mixedFace && c.smallCaps != 0 && c.smallCaps != text::kMixedValue);
+  check(kSuperscript, !mixedFace && c.vertical == -1);
+  check(kSubscript, !mixedFace && c.vertical == 1);
+  for (int i = 0; i < 16; ++i) check(kColorFirst + i, c.color == i);
+  for (int i = 0; i <= 10; ++i) check(kShadeFirst + i, c.shade == i * 10);
+  check(kShadeOther, c.shade != text::kMixedValue && c.shade % 10 != 0);
+  const int align = c.alignment == 0 ? 1 : c.alignment;
+  check(kMenuLeft, align == 1);
+  check(kMenuCenter, align == 2);
+  check(kMenuRight, align == 3);
+  check(kMenuJustified, align == 4);
+  check(kAlignLeft, align == 1);
+  check(kAlignCenter, align == 2);
+  check(kAlignRight, align == 3);
+  check(kJustify, align == 4);
+  check(kMenuSingle, c.lineSpacing == 0);
+  check(kMenuOneAndHalf, c.lineSpacing == 3);
+  check(kMenuDouble, c.lineSpacing == 4);
+  check(kSingleSpacing, c.lineSpacing == 3);
+  check(kDoubleSpacing, c.lineSpacing == 4);
+
+  // The font in the box and the menu, and its sizes.
+  updating_ = true;
+  LabelDocWindow* w = app_.ActiveLabelWindow();
+  int fontIndex = -1;
+  if (e && w && c.font != text::kMixedValue) {
+    const std::string face = w->text().fonts().Resolve(c.font).face;
+    for (std::size_t i = 0; i < fonts_.size(); ++i)
+      if (fonts_[i].face == face) fontIndex = static_cast<int>(i);
+  }
+  if (fontMenu_)
+    for (QAction* a : fontMenu_->actions()) a->setChecked(a->data().toInt() - kFontFirst == fontIndex);
+  if (fontBox_) {
+    fontBox_->setEnabled(e != nullptr);
+    fontBox_->setCurrentIndex(fontIndex);
+    sizeBox_->setEnabled(e != nullptr);
+    sizeBox_->clear();
+    if (fontIndex >= 0)
+      for (int s : text::OfferedSizes(fonts_[static_cast<std::size_t>(fontIndex)])) sizeBox_->addItem(QString::number(s));
+    const int at = sizeBox_->findText(QString::number(c.size));
+    if (e && c.size != text::kMixedValue && at >= 0) sizeBox_->setCurrentIndex(at);
+    else sizeBox_->setEditText(e && c.size != text::kMixedValue ? QString::number(c.size) : QString());
+  }
+  updating_ = false;
+}
+
+}  // namespace kartello::app
