@@ -83,6 +83,7 @@ CChFrameDB::CChFrameDB(std::unique_ptr<db::DatabaseDocument> doc)
   });
   connect(form_, &CViewDataEntry::navigationKey, this, &CChFrameDB::NavigationKey);
   connect(form_, &CViewDataEntry::edited, this, [this] { emit commandsChanged(); });
+  connect(form_, &CViewDataEntry::recordChanged, this, [this] { Refresh(false); });
   form_->ShowRecord();
   browser_->Reset();
 }
@@ -173,6 +174,10 @@ bool CChFrameDB::RunCommand(int id) {
       }
       return true;
     case kPreferences: RunPreferences(this, *doc_); return true;
+    case kFastFill:
+      doc_->FastFill();
+      Refresh(false);
+      return true;
     default:
       if (id >= kBrowseFieldFirst && id < kBrowseFieldFirst + db::kFormFields) {
         doc_->SetBrowseField(id - kBrowseFieldFirst);
