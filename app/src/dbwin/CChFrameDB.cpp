@@ -14,6 +14,7 @@
 #include "dbwin/CViewBrowser.h"
 #include "dbwin/CViewDataEntry.h"
 #include "dbwin/DbDialogs.h"
+#include "KartelloApp.h"
 #include "engine/Cp1252.h"
 
 namespace kartello::app {
@@ -174,6 +175,7 @@ bool CChFrameDB::RunCommand(int id) {
       }
       return true;
     case kPreferences: RunPreferences(this, *doc_); return true;
+    case kReturnAddressInfo: RunReturnAddressInfo(this, *doc_, KartelloApp::returnAddresses()); return true;
     case kFastFill:
       doc_->FastFill();
       Refresh(false);
