@@ -89,6 +89,8 @@ std::string UserFilesFolder() {
 }
 }  // namespace
 
+db::ReturnAddress& KartelloApp::returnAddresses() { return ReturnAddresses(); }
+
 KartelloApp::KartelloApp(QStringList arguments) : arguments_(std::move(arguments)) {}
 
 KartelloApp::~KartelloApp() {

@@ -11,6 +11,10 @@
 
 class QSettings;
 
+namespace kartello::db {
+class ReturnAddress;
+}
+
 namespace kartello::app {
 
 class ClipboardWindow;
@@ -36,6 +40,8 @@ class KartelloApp : public QObject, public StartupSteps {
   void SetBusy(bool busy) { busy_ = busy; }
   int OpenDocumentCount() const;
   const QStringList& recentFiles() const { return recentFiles_; }
+  // The return-address values, kept in the program's folder.
+  static db::ReturnAddress& returnAddresses();
 
   // Commands.
   void NewLabel();

@@ -129,6 +129,16 @@ TEST_F(DatabaseWindowTest, KeysInTheFormMoveThroughTheViewAndTheListFollows) {
   EXPECT_EQ(w->browser()->model()->data(w->browser()->model()->index(2), Qt::DisplayRole).toString(), QString("Baker"));
   w->QuickFind("r");
   EXPECT_EQ(name->text(), QString("Adams"));
+  // Fast fill as the name is typed: the rest in red, taken whole by Tab.
+  w->SortBy(2 + db::kLastName);
+  w->document().SetFastFillMode(1);
+  ASSERT_TRUE(w->RunCommand(db::dbcmd::kNewRecord));
+  w->form()->FocusField(db::kLastName);
+  QTest::keyClicks(name, "Ba");
+  EXPECT_EQ(w->form()->field(db::kLastName)->hint(), QString("ker"));
+  EXPECT_EQ(w->form()->field(db::kCity)->text(), QString("Waco"));
+  QTest::keyClick(name, Qt::Key_Tab);
+  EXPECT_EQ(name->text(), QString("Baker"));
   w->close();
 }
 

@@ -115,7 +115,16 @@ int DatabaseDocument::SaveAs(const std::string& target, const std::vector<std::s
 void DatabaseDocument::EditField(int field, const std::string& text) {
   if (field < 0 || field >= kFormFields) return;
   texts_[static_cast<std::size_t>(field)] = text;
-  if (!loading_) db_.MarkFormChanged();
+  hints_[static_cast<std::size_t>(field)].clear();
+  if (loading_) return;
+  db_.MarkFormChanged();
+  if (!ShowsEntryRecord() && !fastFillDone_) return;
+  RecordTyped(field, text);
+  const bool keyField = field == kLastName || field == kFirstName || field == db_.header().SortField(0);
+  if (!keyField) return;
+  if (FastFillMode() == 1) FastFill();
+  // Typing on in a key field is entering the new record, not changing the match.
+  else if (fastFillDone_) ReturnToEntry();
 }
 
 void DatabaseDocument::SetCategory(int category, bool on) {
@@ -127,6 +136,7 @@ void DatabaseDocument::SetCategory(int category, bool on) {
 
 void DatabaseDocument::ShowRecord() {
   loading_ = true;
+  for (std::string& hint : hints_) hint.clear();
   const DbRecord& r = db_.Form();
   for (int f = 0; f < kFormFields; ++f)
     texts_[static_cast<std::size_t>(f)] = f == kDate ? DateForDisplay(r.Field(kDate), International()) : r.FieldText(f);
@@ -145,7 +155,10 @@ void DatabaseDocument::ReadForm() {
   DbRecord& r = db_.Form();
   for (int f = 0; f < kFormFields; ++f) {
     const std::string& text = texts_[static_cast<std::size_t>(f)];
-    r.SetField(f, f == kDate ? StoredDate(text, International(), Clock().Today()) : text);
+    const std::string& match = matched_[static_cast<std::size_t>(f)];
+    // A matched record keeps its key values where only their beginning shows.
+    const bool completed = fastFillDone_ && (f == kLastName || f == kFirstName) && StartsWithFolded(match, text);
+    r.SetField(f, f == kDate ? StoredDate(text, International(), Clock().Today()) : completed ? match : text);
   }
   r.SetCategories(categories_);
 }
@@ -153,6 +166,7 @@ void DatabaseDocument::ReadForm() {
 int DatabaseDocument::StoreForm() {
   if (!db_.FormChanged()) return 0;
   ReadForm();
+  ForgetTyped();
   const int result = db_.StoreForm();
   ShowRecord();
   return result;
@@ -166,6 +180,7 @@ EntryOrder DatabaseDocument::EntryOrderOf() const {
 
 int DatabaseDocument::GotoRecord(int position) {
   if (db_.FormChanged()) ReadForm();
+  ForgetTyped();
   const int result = db_.GotoRecord(position);
   ShowRecord();
   return result;
@@ -173,6 +188,7 @@ int DatabaseDocument::GotoRecord(int position) {
 
 int DatabaseDocument::MoveBy(int delta) {
   if (db_.FormChanged()) ReadForm();
+  ForgetTyped();
   const int result = db_.MoveBy(delta);
   ShowRecord();
   return result;
@@ -180,6 +196,7 @@ int DatabaseDocument::MoveBy(int delta) {
 
 int DatabaseDocument::SelectRow(int position) {
   if (db_.FormChanged()) ReadForm();
+  ForgetTyped();
   const int result = db_.SelectRow(position);
   ShowRecord();
   return result;
@@ -187,7 +204,17 @@ int DatabaseDocument::SelectRow(int position) {
 
 int DatabaseDocument::RunRecordCommand(int id) {
   if (!Enabled(id)) return -1;
+  if (id == dbcmd::kAddAsNewRecord && fastFillDone_) {
+    // The entry record takes the form: the matched values completed by the typed texts.
+    for (int f : {kLastName, kFirstName}) CompleteKeyField(f);
+    std::array<std::string, kFormFields> form = texts_;
+    if (ReturnToEntry()) {
+      texts_ = form;
+      db_.MarkFormChanged();
+    }
+  }
   if (db_.FormChanged()) ReadForm();
+  ForgetTyped();
   int result = -1;
   switch (id) {
     case dbcmd::kUpdateRecord: result = db_.UpdateRecord(); break;
@@ -245,6 +272,7 @@ bool DatabaseDocument::Enabled(int id) const {
     case dbcmd::kReturnAddressInfo:
     case dbcmd::kPreferences:
     case dbcmd::kDataEntryOptions: return true;
+    case dbcmd::kFastFill: return FastFillMode() == 0 && (ShowsEntryRecord() || fastFillDone_);
     default: return id >= dbcmd::kBrowseFieldFirst && id < dbcmd::kBrowseFieldFirst + kFormFields;
   }
 }

@@ -141,6 +141,55 @@ TEST_F(DocumentTest, SaveAsRefusesOpenFilesAndGoesOnWithTheCopy) {
   EXPECT_TRUE(std::filesystem::exists(Path()));
 }
 
+TEST_F(DocumentTest, FastFillShowsTheFirstRecordBeginningWithTheTypedKeys) {
+  MakeDatabase(Path(), {MakeRecord({{kLastName, "Smithers"}, {kFirstName, "Bob"}}),
+                        MakeRecord({{kLastName, "Smith"}, {kFirstName, "John"}, {kCity, "Reno"}}),
+                        MakeRecord({{kLastName, "Smith"}, {kFirstName, "Ann"}, {kCity, "Waco"}})});
+  DatabaseDocument doc;
+  ASSERT_EQ(doc.Open(Path()), 0);
+  EXPECT_FALSE(doc.Enabled(dbcmd::kFastFill));  // only while the entry record is shown
+  ASSERT_EQ(doc.RunRecordCommand(dbcmd::kNewRecord), 0);
+  ASSERT_TRUE(doc.ShowsEntryRecord());
+  EXPECT_TRUE(doc.Enabled(dbcmd::kFastFill));
+  doc.EditField(kLastName, "smi");
+  EXPECT_FALSE(doc.fastFillDone());  // on command only
+  ASSERT_TRUE(doc.FastFill());
+  EXPECT_EQ(doc.FormText(kLastName), "smi");
+  EXPECT_EQ(doc.Hint(kLastName), "th");
+  EXPECT_EQ(doc.FormText(kCity), "Reno");
+  EXPECT_FALSE(doc.FormChanged());
+  doc.EditField(kFirstName, "a");  // back to the entry record, then the lookup again
+  EXPECT_TRUE(doc.ShowsEntryRecord());
+  ASSERT_TRUE(doc.FastFill());
+  EXPECT_EQ(doc.FormText(kCity), "Waco");
+  EXPECT_EQ(doc.Hint(kFirstName), "nn");
+  doc.CompleteKeyField(kLastName);  // "smi" is not exactly the beginning of "Smith"
+  EXPECT_EQ(doc.FormText(kLastName), "smi");
+  doc.EditField(kLastName, "Smi");
+  ASSERT_TRUE(doc.FastFill());
+  doc.CompleteKeyField(kLastName);
+  EXPECT_EQ(doc.FormText(kLastName), "Smith");
+  // Add As New copies the match into the entry record.
+  ASSERT_EQ(doc.RunRecordCommand(dbcmd::kAddAsNewRecord), 0);
+  EXPECT_EQ(doc.counts().database, 5);  // the copy and a new entry record
+  EXPECT_EQ(Column(doc.db(), kCity), (std::vector<std::string>{"", "Reno", "Waco", "Waco", ""}));
+
+  // Automatically: every key change looks up; no match shows the typed texts again.
+  doc.SetFastFillMode(1);
+  ASSERT_EQ(doc.RunRecordCommand(dbcmd::kNewRecord), 0);
+  EXPECT_TRUE(doc.ShowsEntryRecord());
+  EXPECT_EQ(doc.FastFillMode(), 1);
+  doc.EditField(kLastName, "Smithe");
+  EXPECT_TRUE(doc.fastFillDone());
+  EXPECT_EQ(doc.FormText(kFirstName), "Bob");
+  doc.EditField(kLastName, "Smithx");
+  EXPECT_FALSE(doc.fastFillDone());
+  EXPECT_TRUE(doc.ShowsEntryRecord());
+  EXPECT_EQ(doc.FormText(kLastName), "Smithx");
+  EXPECT_EQ(doc.FormText(kFirstName), "");
+  EXPECT_TRUE(doc.FormChanged());
+}
+
 TEST_F(DocumentTest, AReadOnlyFolderIsALockedDrive) {
   MakeClients();
   kartello::testing::TestFileSystem fs;

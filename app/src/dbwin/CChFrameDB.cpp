@@ -14,6 +14,7 @@
 #include "dbwin/CViewBrowser.h"
 #include "dbwin/CViewDataEntry.h"
 #include "dbwin/DbDialogs.h"
+#include "KartelloApp.h"
 #include "engine/Cp1252.h"
 
 namespace kartello::app {
@@ -83,6 +84,7 @@ CChFrameDB::CChFrameDB(std::unique_ptr<db::DatabaseDocument> doc)
   });
   connect(form_, &CViewDataEntry::navigationKey, this, &CChFrameDB::NavigationKey);
   connect(form_, &CViewDataEntry::edited, this, [this] { emit commandsChanged(); });
+  connect(form_, &CViewDataEntry::recordChanged, this, [this] { Refresh(false); });
   form_->ShowRecord();
   browser_->Reset();
 }
@@ -173,6 +175,11 @@ bool CChFrameDB::RunCommand(int id) {
       }
       return true;
     case kPreferences: RunPreferences(this, *doc_); return true;
+    case kReturnAddressInfo: RunReturnAddressInfo(this, *doc_, KartelloApp::returnAddresses()); return true;
+    case kFastFill:
+      doc_->FastFill();
+      Refresh(false);
+      return true;
     default:
       if (id >= kBrowseFieldFirst && id < kBrowseFieldFirst + db::kFormFields) {
         doc_->SetBrowseField(id - kBrowseFieldFirst);

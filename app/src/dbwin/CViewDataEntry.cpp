@@ -25,13 +25,20 @@ CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
     CFilteredEdit* edit = grid_->edit(f);
     edit->SetDataEntryMode(true);
     connect(edit, &CFilteredEdit::navigationKey, this, [this, f](int key, Qt::KeyboardModifiers mods) {
-      if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+      if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
+        doc_.CompleteKeyField(f);  // a fast-filled name taken whole
+        grid_->edit(f)->setText(FromEngine(doc_.FormText(f)));
+        grid_->edit(f)->SetHint(FromEngine(doc_.Hint(f)));
         MoveInOrder(f, key == Qt::Key_Backtab || (mods & Qt::ShiftModifier));
+      }
       else
         emit navigationKey(key, mods);
     });
     connect(edit, &CFilteredEdit::textChangedByUser, this, [this, f](const QString& text) {
+      const bool wasFilled = doc_.fastFillDone();
       doc_.EditField(f, cp1252::FromUtf8(text.toStdString()));
+      // A lookup (or the way back from one) shows another record.
+      if (wasFilled || doc_.fastFillDone()) emit recordChanged();
       emit edited();
     });
   }
@@ -69,8 +76,10 @@ void CViewDataEntry::ShowRecord() {
   CFilteredEdit::SuspendVerification(true);
   for (int f = 0; f < db::kFormFields; ++f) {
     CFilteredEdit* edit = grid_->edit(f);
-    edit->setText(FromEngine(doc_.FormText(f)));
-    edit->SetHint({});
+    // The field being typed into keeps its caret.
+    const QString text = FromEngine(doc_.FormText(f));
+    if (edit->text() != text) edit->setText(text);
+    edit->SetHint(FromEngine(doc_.Hint(f)));
   }
   const std::uint16_t bits = doc_.FormCategories();
   for (int c = 1; c <= db::kCategoryCount; ++c)

@@ -36,6 +36,8 @@ class CViewDataEntry : public QWidget {
  signals:
   void navigationKey(int key, Qt::KeyboardModifiers modifiers);
   void edited();
+  // Typing made the form show another record (fast fill).
+  void recordChanged();
 
  private:
   void MoveInOrder(int from, bool backward);

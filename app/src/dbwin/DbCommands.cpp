@@ -53,6 +53,8 @@ const Item kFindMenuItems[] = {
 };
 const Item kOptionItems[] = {
     {kDataEntryOptions, "Data Entry Options...", ""},
+    {kFastFill, "Fast Fill", "Ctrl+Shift+F"},
+    {kReturnAddressInfo, "Return Address Info...", ""},
     {kPreferences, "Preferences...", "Ctrl+Y"},
 };
 
@@ -166,7 +168,7 @@ void UpdateDatabaseCommands(MainWindow& window, KartelloApp& app) {
   CChFrameDB* frame = app.ActiveDatabaseWindow();
   const int ids[] = {kUpdateRecord, kNewRecord,    kAddAsNewRecord, kDuplicateRecord, kDeleteRecord,
                      kClearAllFields, kDeleteAllDuplicates, kFindOne, kFindAll, kSearchAllFields,
-                     kQuery,          kShowAllRecords, kDataEntryOptions, kPreferences, kFirstRecord,
+                     kQuery,          kShowAllRecords, kDataEntryOptions, kFastFill,   kPreferences, kReturnAddressInfo, kFirstRecord,
                      kPreviousRecord, kNextRecord,  kLastRecord,     kAddNewRecord,    kDeleteCurrentRecord};
   for (int id : ids) {
     QAction* a = window.command(id);

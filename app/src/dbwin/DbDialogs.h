@@ -7,6 +7,7 @@ class QWidget;
 
 namespace kartello::db {
 class DatabaseDocument;
+class ReturnAddress;
 }
 
 namespace kartello::app {
@@ -22,5 +23,7 @@ bool RunFindAll(QWidget* parent, db::DatabaseDocument& doc);
 bool RunQuery(QWidget* parent, db::DatabaseDocument& doc);
 bool RunDataEntryOptions(QWidget* parent, db::DatabaseDocument& doc);
 void RunPreferences(QWidget* parent, db::DatabaseDocument& doc);
+// "Return Address Info...": the 20 return-address values, in doc's date convention.
+void RunReturnAddressInfo(QWidget* parent, db::DatabaseDocument& doc, db::ReturnAddress& values);
 
 }  // namespace kartello::app

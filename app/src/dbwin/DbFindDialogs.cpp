@@ -11,6 +11,7 @@
 
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
+#include "database/ReturnAddress.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
 #include "dbwin/DbDialogs.h"
@@ -185,6 +186,39 @@ bool RunQuery(QWidget* parent, db::DatabaseDocument& doc) {
   db::SetQuery(h, fields->currentIndex(), ops->currentIndex(), ToEngine(value->text()));
   db::ApplyFilterKind(doc, 3);
   return true;
+}
+
+void RunReturnAddressInfo(QWidget* parent, db::DatabaseDocument& doc, db::ReturnAddress& values) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle("Return Address Info");
+  auto* grid = new FieldGrid(&dialog, 255, false);
+  const bool international = doc.International();
+  FillFrom(*grid, international, [&values](int f) { return values.Value(f); });
+  auto* activate = new QPushButton("Activate Record", &dialog);
+  activate->setEnabled(db::OpenDatabases::Instance().active() != nullptr);
+  QObject::connect(activate, &QPushButton::clicked, &dialog, [grid, international] {
+    db::DatabaseDocument* active = db::OpenDatabases::Instance().active();
+    if (!active) return;
+    for (int f = 0; f < db::kFormFields; ++f) {
+      // Merge values show the date as month/day/year; the dialog shows the database's form.
+      const std::string value = f == db::kDate ? db::DateForDisplay(active->db().file().saved.FieldText(db::kDate), international)
+                                               : active->db().MergeValue(f);
+      grid->edit(f)->setText(FromEngine(value));
+    }
+  });
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  buttons->addButton(activate, QDialogButtonBox::ActionRole);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&dialog);
+  layout->addWidget(grid);
+  layout->addWidget(buttons);
+  if (dialog.exec() != QDialog::Accepted) return;
+  for (int f = 0; f < db::kFormFields; ++f) {
+    std::string value = ToEngine(grid->edit(f)->text());
+    if (f == db::kDate && !value.empty()) value = db::StoredDate(value, international, Clock().Today());
+    values.SetValue(f, value);
+  }
 }
 
 }  // namespace kartello::app

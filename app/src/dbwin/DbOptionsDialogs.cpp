@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "dbwin/DbEngine.h"
+#include "database/DbStrings.h"
 #include "database/Fields.h"
 #include "dbwin/CFilteredEdit.h"
 #include "dbwin/DbDialogs.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int kConventionAt = 56;
 constexpr int kDefaultDataAt = 2016;
 constexpr int kOrderAt = 78;
+constexpr int kFastFillModeAt = 3960;
 constexpr int kFieldDataRole = Qt::UserRole;
 
 QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
@@ -85,6 +87,41 @@ bool RunDataEntryOptions(QWidget* parent, db::DatabaseDocument& doc) {
     shownInternational = now;
   });
 
+  auto* fillPage = new QWidget(&dialog);
+  auto* fillLayout = new QVBoxLayout(fillPage);
+  auto* onCommand = new QRadioButton("Fast Fill only on command", fillPage);
+  auto* always = new QRadioButton("Always fast fill automatically", fillPage);
+  (work.I32(kFastFillModeAt) == 1 ? always : onCommand)->setChecked(true);
+  fillLayout->addWidget(onCommand);
+  fillLayout->addWidget(always);
+  fillLayout->addStretch(1);
+  tabs->addTab(fillPage, "  Fast Fill  ");
+  // The entry a field holds in the order list, and a swap of two entries.
+  auto entryOf = [order](int field) {
+    for (int k = 0; k < order->count(); ++k)
+      if (std::abs(order->item(k)->data(kFieldDataRole).toInt()) == field + 1) return k;
+    return -1;
+  };
+  auto moveTo = [order, entryOf](int field, int k) {
+    const int from = entryOf(field);
+    if (from < 0 || from == k) return;
+    const int a = order->item(from)->data(kFieldDataRole).toInt(), b = order->item(k)->data(kFieldDataRole).toInt();
+    ShowEntry(order->item(from), b);
+    ShowEntry(order->item(k), a);
+  };
+  QObject::connect(always, &QRadioButton::clicked, &dialog, [&work, entryOf, moveTo] {
+    if (work.SortField(0) != db::kLastName) {
+      work.SetSortField(0, db::kLastName);
+      work.SetSortField(1, -1);
+      work.SetSortField(2, -1);
+      work.SetBulkMailMode(0);
+    }
+    if (entryOf(db::kLastName) == 0 || !db::AskDb(db::kMsgFastFillOrder)) return;
+    int k = 0;
+    for (int field : {db::kLastName, db::kFirstName, db::kTitle, db::kCompany, db::kAddress1}) moveTo(field, k++);
+  });
+  QObject::connect(onCommand, &QRadioButton::clicked, &dialog, [moveTo] { moveTo(db::kFirstName, 0); });
+
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
   QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
@@ -102,8 +139,13 @@ bool RunDataEntryOptions(QWidget* parent, db::DatabaseDocument& doc) {
   }
   for (int k = 0; k < 20 && k < order->count(); ++k)
     work.SetI16(kOrderAt + 2 * k, static_cast<std::int16_t>(order->item(k)->data(kFieldDataRole).toInt()));
+  work.SetI32(kFastFillModeAt, always->isChecked() ? 1 : 0);
+  const db::DbHeader& was = doc.db().header();
+  const bool resort = work.SortField(0) != was.SortField(0) || work.SortField(1) != was.SortField(1) ||
+                      work.SortField(2) != was.SortField(2) || work.BulkMailMode() != was.BulkMailMode();
   doc.StoreForm();
   doc.db().header() = work;
+  if (resort) doc.db().RebuildView(false);
   doc.ShowRecord();
   return true;
 }

@@ -25,6 +25,7 @@ FieldGrid::FieldGrid(QWidget* parent, int maxLength, bool entryKinds) : QWidget(
     grid->addWidget(text, row, 0);
     auto* box = new QHBoxLayout;
     for (int f : fields) box->addWidget(edits_[static_cast<std::size_t>(f)]);
+    if (*fields.begin() == db::kDate) box->addStretch(1);  // the date box is short
     grid->addLayout(box, row++, 1);
     return text;
   };

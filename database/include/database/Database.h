@@ -75,6 +75,7 @@ class Database {
   DbRecord& Form() { return file_.edit; }
   void MarkFormChanged() { formChanged_ = true; }
   bool FormChanged() const { return formChanged_; }
+  void ClearFormChanged() { formChanged_ = false; }
   int StoreForm();
   int GotoRecord(int position);
   int MoveBy(int delta);

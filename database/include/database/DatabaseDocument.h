@@ -48,6 +48,9 @@ inline constexpr int kPreferences = 32955;
 
 inline constexpr int kFormFields = 20;
 
+// Whether text begins with prefix, ignoring the case of A..Z.
+bool StartsWithFolded(std::string_view text, std::string_view prefix);
+
 class DatabaseDocument {
  public:
   struct Counts {
@@ -104,6 +107,20 @@ class DatabaseDocument {
   bool Checked(int id) const;
   std::string UndoText(bool fieldCanUndo) const { return db_.UndoMenuText(fieldCanUndo); }
 
+  // Fast fill: while the entry record is shown, the typed key fields look
+  // up the first record that begins with them (DatabaseFastFill.cpp).
+  bool ShowsEntryRecord() const;
+  int FastFillMode() const;  // 0 only on command, 1 automatically
+  void SetFastFillMode(int mode);
+  // Runs the lookup; true when a record matched and is shown.
+  bool FastFill();
+  bool fastFillDone() const { return fastFillDone_; }
+  // The rest of the matched value painted after a key field's typed text.
+  const std::string& Hint(int field) const { return hints_[static_cast<std::size_t>(field)]; }
+  // Tab in a key field after a lookup: the whole matched value when the
+  // typed text is exactly its beginning.
+  void CompleteKeyField(int field);
+
   // The browse field and the text of a row.
   int BrowseField() const;
   void SetBrowseField(int field);
@@ -111,12 +128,21 @@ class DatabaseDocument {
 
  private:
   Database& mdb() const { return const_cast<Database&>(db_); }
+  void RecordTyped(int field, const std::string& text);
+  void ForgetTyped();
+  // Back from a matched record to the entry record with the typed texts.
+  bool ReturnToEntry();
 
   Database db_;
   std::string path_;
   std::array<std::string, kFormFields> texts_;
   std::uint16_t categories_ = 0;
   bool loading_ = false;
+  std::array<std::string, kFormFields> typed_;
+  std::array<std::string, kFormFields> hints_;
+  std::array<std::string, kFormFields> matched_;
+  bool fastFillDone_ = false;
+  std::int64_t entryOffset_ = -1;
 };
 
 // The databases open in the program (20 slots) and the active one, whose
