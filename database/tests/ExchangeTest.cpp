@@ -161,3 +161,35 @@ TEST(Exchange, LdifReadingMends) {
 
 }  // namespace
 }  // namespace kartello::db
+
+namespace kartello::db {
+namespace {
+
+TEST(Exchange, DelimiterGuesses) {
+  struct Case {
+    const char* start;
+    int delimiter;
+  } cases[] = {{"a,b,c\n", 1}, {"a b c,d\n", 0}, {"a\tb\tc d\n", 2}, {"a:b:c\n", 3},
+               {"a;b;c,d\n", 4}, {"abc\n", 1}, {"a b,c\n", 0}, {"", 1}};
+  for (const auto& c : cases) EXPECT_EQ(GuessDelimiter(c.start), c.delimiter) << c.start;
+}
+
+TEST(Exchange, DelimitedLines) {
+  EXPECT_EQ(JoinDelimited({"a", "b", "c"}, kQuotedComma), "\"a\",\"b\",\"c\"");
+  std::vector<std::string> hostile = {"Smith, Jr", "say \"hi\"", "", "x"};
+  std::string line = JoinDelimited(hostile, kQuotedComma);
+  EXPECT_EQ(line, "\"Smith, Jr\",\"say \"\"hi\"\"\",\"\",\"x\"");
+  EXPECT_EQ(SplitDelimited(line, kQuotedComma), hostile);
+  EXPECT_EQ(SplitDelimited("a;;b  ;", 4), (std::vector<std::string>{"a", "", "b", ""}));
+  EXPECT_EQ(SplitDelimited(std::string(300, 'x'), 1)[0].size(), 255u);
+  // Line ends of every kind; a long line stays one line.
+  std::string text = "a\r\nb\nc\n\rd\re\n\n" + std::string(20000, 'z');
+  auto lines = TextLines(text);
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[3], "d");
+  EXPECT_EQ(lines[5], "");
+  EXPECT_EQ(lines[6].size(), 20000u);
+}
+
+}  // namespace
+}  // namespace kartello::db

@@ -43,6 +43,22 @@ struct LdifImport {
 };
 LdifImport RecordsFromLdif(std::string_view text);
 
+// Delimited text: one record a line, the six delimiters of the import and
+// export dialogs (index 5 is "," with every field in double quotes).
+inline constexpr int kDelimiterCount = 6;
+inline constexpr std::array<std::string_view, kDelimiterCount> kDelimiterNames = {
+    "Space", "Comma", "Tab", "Colon", "Semicolon", "Double Quotes AND Comma"};
+inline constexpr int kQuotedComma = 5;
+// The delimiter a file's first 9,999 bytes suggest.
+int GuessDelimiter(std::string_view start);
+// Lines ending at CR, LF, CR LF or LF CR; a long line stays one line.
+std::vector<std::string_view> TextLines(std::string_view text);
+// Fields of a line, each cut to 255 bytes with trailing spaces removed. Under
+// quoted commas a comma inside quotes does not split and "" is one quote.
+std::vector<std::string> SplitDelimited(std::string_view line, int delimiter);
+// One line without its CR LF.
+std::string JoinDelimited(const std::vector<std::string>& fields, int delimiter);
+
 // RFC 4648 base64 with "=" padding; decoding skips bytes outside the
 // alphabet and stops at the first "=".
 std::string Base64Encode(std::string_view bytes);
