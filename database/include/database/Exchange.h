@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ std::vector<std::string_view> TextLines(std::string_view text);
 std::vector<std::string> SplitDelimited(std::string_view line, int delimiter);
 // One line without its CR LF.
 std::string JoinDelimited(const std::vector<std::string>& fields, int delimiter);
+
+// The categories as 14 "0"/"1" characters, the first for category 1.
+std::string CategoryText(std::uint16_t bits);
+std::uint16_t CategoryBits(std::string_view text);
 
 // RFC 4648 base64 with "=" padding; decoding skips bytes outside the
 // alphabet and stops at the first "=".

@@ -80,19 +80,6 @@ std::string DnValue(std::string_view value) {
   return out;
 }
 
-std::string CategoryText(std::uint16_t bits) {
-  std::string s;
-  for (int i = 0; i < kCategoryCount; ++i) s += (bits >> i & 1) ? '1' : '0';
-  return s;
-}
-
-std::uint16_t CategoryBits(std::string_view text) {
-  std::uint16_t bits = 0;
-  for (std::size_t i = 0; i < text.size() && i < kCategoryCount; ++i)
-    if (text[i] == '1') bits = static_cast<std::uint16_t>(bits | 1u << i);
-  return bits;
-}
-
 }  // namespace
 
 std::string LdifFromRecord(const DbRecord& record, const ExchangeNames& names) {
