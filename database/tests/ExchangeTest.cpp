@@ -154,6 +154,10 @@ TEST(Exchange, LdifReadingMends) {
   EXPECT_EQ(result.records[0].FieldText(kAddress1), "1 Very Long Road");
   EXPECT_EQ(result.records[0].FieldText(kPicture), "/etc/passwd");  // kept as text
   EXPECT_EQ(result.records[1].FieldText(kFirstName), "Ann");
+  // The cut looks at the whole common name, not the first name's width.
+  auto longName = RecordsFromLdif("version: 1\ndn: cn=x\ncn: Bartholomew Alexander Lee\nsn: Lee\n");
+  ASSERT_EQ(longName.records.size(), 1u);
+  EXPECT_EQ(longName.records[0].FieldText(kFirstName), "Bartholomew Alexan");
   auto noVersion = RecordsFromLdif("dn: cn=A\ncn: A\n");
   EXPECT_FALSE(noVersion.hadVersion);
   EXPECT_EQ(noVersion.records.size(), 1u);

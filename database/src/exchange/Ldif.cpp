@@ -171,6 +171,7 @@ LdifImport RecordsFromLdif(std::string_view text) {
 
   for (const auto& entry : entries) {
     DbRecord r;
+    std::string commonName;  // whole, before the first-name width cuts it
     for (int field = 0; field < kFieldCount; ++field) {
       const Value* found = nullptr;
       for (const Value& v : entry)
@@ -188,18 +189,19 @@ LdifImport RecordsFromLdif(std::string_view text) {
         continue;
       }
       r.SetField(field, found->value);
+      if (field == kFirstName) commonName = found->value;
       if (field >= kUserField1 && field <= kUserField6)
         result.userFields[static_cast<std::size_t>(field - kUserField1)] =
             found->options.empty() ? std::string() : found->options[0].substr(0, kNameSlot - 1);
       if (field == kLastName && !found->value.empty()) {
         // "Leeann Lee": the last name is the last occurrence.
-        std::string firstName = r.FieldText(kFirstName);
+        std::string firstName = commonName;
         std::size_t at = firstName.rfind(found->value);
         if (at != std::string::npos) {
           firstName.resize(at);
           while (!firstName.empty() && firstName.back() == ' ') firstName.pop_back();
-          r.SetField(kFirstName, firstName);
         }
+        r.SetField(kFirstName, firstName);
       }
     }
     r.SetFlags(0);
