@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Messages.h"
 
@@ -24,5 +25,9 @@ class CollectedMessages : public MessageService {
   std::string text_;
   MessageService* previous_;
 };
+
+// "--sort" of the database commands: one to three field names or numbers
+// separated by commas, or "none" for file order ({-1, -1, -1}).
+bool ParseSortFields(const std::string& list, std::vector<int>& fields);
 
 }  // namespace kartello::batch

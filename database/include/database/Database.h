@@ -91,6 +91,9 @@ class Database {
   int ClearAllFields();
   int DeleteAllDuplicates();
   int Undo();
+  // Appends a record as an import does: one add, the form and undo untouched
+  // by the user; the view is not repositioned.
+  int AppendRecord(const DbRecord& record);
   const UndoRecord& undoRecord() const { return undo_; }
   void DiscardUndo() { undo_ = UndoRecord{}; }
   // "Undo Delete Record", "Redo Add Record", "Can't Undo", or "Undo Text"

@@ -40,24 +40,6 @@ void AppendCell(std::string& out, std::string_view text) {
   }
 }
 
-bool ParseSort(const std::string& list, std::vector<int>& fields) {
-  if (list == "none") {
-    fields = {-1, -1, -1};  // file order
-    return true;
-  }
-  std::size_t start = 0;
-  while (start <= list.size()) {
-    std::size_t comma = list.find(',', start);
-    std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    int field = db::FieldFromName(name);
-    if (field < 0 || field > db::kDeliveryPoint) return false;
-    fields.push_back(field);
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return !fields.empty() && fields.size() <= 3;
-}
-
 int RunRecords(const std::vector<std::string>& args) {
   std::string path;
   std::vector<int> sort;
@@ -65,7 +47,7 @@ int RunRecords(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     if (a == "--sort" && i + 1 < args.size()) {
-      if (!sort.empty() || !ParseSort(args[++i], sort))
+      if (!sort.empty() || !ParseSortFields(args[++i], sort))
         return Fail("records", kExitUsage, "--sort takes one to three field names or numbers, separated by commas, or none");
     } else if (a == "--category" && i + 1 < args.size()) {
       char* end = nullptr;
