@@ -35,7 +35,9 @@ Output Batch(const std::string& args) {
 class PrintCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    work_ = fs::path(KARTELLO_TEST_OUTPUT) / "print-plan";
+    // A folder per test: CTest runs them side by side.
+    work_ = fs::path(KARTELLO_TEST_OUTPUT) / "print-plan" /
+            ::testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(work_);
     fs::create_directories(work_);
     setenv("KARTELLO_DATA_DIR", (work_ / "data").c_str(), 1);
