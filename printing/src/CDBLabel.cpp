@@ -73,6 +73,7 @@ bool CDBLabel::Open(const std::string& path) {
   path_ = path;
   FileSpec spec = FileSpec::FromPath(path);
   int code = FileOpenExisting(spec, kAccessReadWrite, handle_);
+  readOnly_ = code != err::kOk;
   if (code != err::kOk) code = FileOpenExisting(spec, kAccessRead, handle_);
   if (code != err::kOk) {
     handle_ = kNoFile;
@@ -89,6 +90,7 @@ bool CDBLabel::Create(const std::string& path) {
   Close();
   path_ = path;
   int code = FileCreateAlways(FileSpec::FromPath(path), kAccessReadWrite, handle_);
+  readOnly_ = false;
   if (code != err::kOk) {
     handle_ = kNoFile;
     HoldFileError(code);
@@ -134,15 +136,22 @@ bool CDBLabel::Load() {
       DecodeLabelType(one, *record);
       LabelTypeProblem problem = CheckLabelType(*record);
       if (problem != LabelTypeProblem::kLabelTypeOk) {
-        // Refuse the whole file: saving what was read would drop the record.
-        problem_ = "label type " + std::to_string(n + 1) + " of " + std::to_string(count) + " (\"" +
-                   record->Name().substr(0, 61) + "\"): " + LabelTypeProblemText(problem);
-        FreeRecords();
-        error_ = HeldError::kBadRecord;
-        return false;
+        // One bad record must not cost the good ones; it is kept as it is.
+        if (damaged_.empty())
+          problem_ = "label type " + std::to_string(n + 1) + " of " + std::to_string(count) + " (\"" +
+                     record->Name().substr(0, 61) + "\"): " + LabelTypeProblemText(problem);
+        LabelTypeBytes raw;
+        std::copy(one.begin(), one.end(), raw.begin());
+        damaged_.push_back(raw);
+        continue;
       }
       records_.push_back(std::move(record));
     }
+    if (damaged_.size() == 1)
+      problem_ += "; it is left out of the list";
+    else if (damaged_.size() > 1)
+      problem_ = std::to_string(damaged_.size()) + " label types are damaged and left out of the list, the first " +
+                 problem_;
   } catch (const std::bad_alloc&) {
     FreeRecords();
     error_ = HeldError::kOutOfMemory;
@@ -154,7 +163,11 @@ bool CDBLabel::Load() {
 
 bool CDBLabel::Save() {
   if (Refused() || !IsOpen() || !modified_) return false;
-  le::Writer w(kCatalogueHeaderSize + records_.size() * LabelType::kSize);
+  if (readOnly_) {
+    HoldFileError(err::kAccessDenied);
+    return false;
+  }
+  le::Writer w(kCatalogueHeaderSize + (records_.size() + damaged_.size()) * LabelType::kSize);
   w.Bytes(0, reinterpret_cast<const std::uint8_t*>(kCatalogueMagic), 4);
   w.I32(4, kCatalogueVersion);
   std::size_t at = kCatalogueHeaderSize;
@@ -163,14 +176,30 @@ bool CDBLabel::Save() {
     w.Bytes(at, b.data(), b.size());
     at += b.size();
   }
+  for (const LabelTypeBytes& raw : damaged_) {
+    w.Bytes(at, raw.data(), raw.size());
+    at += raw.size();
+  }
   const auto& bytes = w.bytes();
-  int code = FileSetPosition(handle_, kFromStart, 0);
-  if (code == err::kOk) code = FileWrite(handle_, bytes.data(), static_cast<std::int64_t>(bytes.size()));
-  if (code == err::kOk) code = FileSetEnd(handle_, static_cast<std::int64_t>(bytes.size()));
+  // The new catalogue goes beside the old one and replaces it whole; its
+  // handle is the one kept open (and exclusive) from then on.
+  const std::filesystem::path target(path_);
+  const std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  FileHandle fresh = kNoFile;
+  std::string freshPath;
+  int code = Files().CreateTemporary(folder, std::string(kCatalogueFileName) + ".", false, fresh, freshPath);
+  if (code == err::kOk) code = FileWrite(fresh, bytes.data(), static_cast<std::int64_t>(bytes.size()));
+  if (code == err::kOk) code = Files().Rename(freshPath, path_);
   if (code != err::kOk) {
+    if (fresh != kNoFile) {
+      FileClose(fresh);
+      Files().Remove(freshPath);
+    }
     HoldFileError(code);
     return false;
   }
+  FileClose(handle_);
+  handle_ = fresh;
   modified_ = false;
   return true;
 }

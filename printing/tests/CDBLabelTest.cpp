@@ -210,7 +210,7 @@ TEST_F(CatalogueTest, TheFileIsHeldExclusivelyWhileOpen) {
   EXPECT_EQ(second.ErrorCode(), err::kSharingViolation);
 }
 
-TEST_F(CatalogueTest, ADamagedRecordRefusesTheWholeFileAndNeverOverwritesIt) {
+TEST_F(CatalogueTest, ADamagedRecordIsLeftOutOfTheListAndKeptInTheFile) {
   struct Case {
     const char* what;
     std::size_t offset;  // inside the second record
@@ -232,19 +232,71 @@ TEST_F(CatalogueTest, ADamagedRecordRefusesTheWholeFileAndNeverOverwritesIt) {
     SCOPED_TRACE(c.what);
     Bytes file = CatalogueBytes({Stock("Good", 1), Stock("Bad", 1), Stock("Good too", 1)});
     std::copy(c.bytes.begin(), c.bytes.end(), file.begin() + 8 + 208 + c.offset);
+    const Bytes bad(file.begin() + 8 + 208, file.begin() + 8 + 416);
     WriteFile(path, file);
     CDBLabel one;
     ASSERT_TRUE(one.Open(path));
-    EXPECT_FALSE(one.Load());
-    EXPECT_EQ(one.Error(), CDBLabel::HeldError::kBadRecord);
-    EXPECT_EQ(one.Count(0), 0);
+    ASSERT_TRUE(one.Load());
+    EXPECT_EQ(one.Error(), CDBLabel::HeldError::kNone);
+    EXPECT_EQ(Names(one, 0), (std::vector<std::string>{"Good", "Good too"}));
+    EXPECT_EQ(one.DamagedCount(), 1);
     EXPECT_NE(one.Problem().find("label type 2 of 3"), std::string::npos) << one.Problem();
     EXPECT_NE(one.Problem().find(c.phrase), std::string::npos) << one.Problem();
-    EXPECT_FALSE(one.InsertAfter(0, 0, Stock("X", 1)));
-    EXPECT_FALSE(one.Save());
+    // The good records stay usable; the damaged one is carried, unchanged, last.
+    ASSERT_TRUE(one.InsertAfter(0, 0, Stock("X", 1)));
+    ASSERT_TRUE(one.Save());
     one.Close();
-    EXPECT_EQ(ReadFile(path), file);
+    Bytes expected = CatalogueBytes({Stock("Good", 1), Stock("X", 1), Stock("Good too", 1)});
+    expected.insert(expected.end(), bad.begin(), bad.end());
+    EXPECT_EQ(ReadFile(path), expected);
   }
+}
+
+TEST_F(CatalogueTest, SeveralDamagedRecordsAreReportedInOneLine) {
+  Bytes file = CatalogueBytes({Stock("A", 1), Stock("B", 1), Stock("C", 1), Stock("D", 1)});
+  le::PutI32(file.data() + 8 + 208 + 188, 0);      // B: across 0
+  le::PutI32(file.data() + 8 + 3 * 208 + 196, 7);  // D: unit 7
+  WriteFile(path, file);
+  ASSERT_TRUE(db.Open(path));
+  ASSERT_TRUE(db.Load());
+  EXPECT_EQ(Names(db, 0), (std::vector<std::string>{"A", "C"}));
+  EXPECT_EQ(db.DamagedCount(), 2);
+  EXPECT_EQ(db.Problem().find('\n'), std::string::npos);
+  EXPECT_EQ(db.Problem().rfind("2 label types are damaged", 0), 0u) << db.Problem();
+  EXPECT_NE(db.Problem().find("label type 2 of 4 (\"B\")"), std::string::npos) << db.Problem();
+}
+
+TEST_F(CatalogueTest, SaveReplacesTheFileWholeOrNotAtAll) {
+  LoadWith({Stock("A", 1), Stock("B", 1)});
+  ASSERT_TRUE(db.Delete(0, 0));
+  {
+    testing::TestFileSystem fs;
+    fs.failWriteNumber = 1;
+    EXPECT_FALSE(db.Save());
+  }
+  // The old catalogue is whole and nothing is left beside it.
+  EXPECT_EQ(ReadFile(path), CatalogueBytes({Stock("A", 1), Stock("B", 1)}));
+  auto entries = [&] {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path())) names.push_back(e.path().filename());
+    return names;
+  };
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ZovLabels.dat"}));
+  db.Close();
+
+  LoadWith({Stock("A", 1), Stock("B", 1)});
+  ASSERT_TRUE(db.Delete(0, 0));
+  ASSERT_TRUE(db.Save());
+  EXPECT_EQ(ReadFile(path), CatalogueBytes({Stock("B", 1)}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"ZovLabels.dat"}));
+  // The new file is the one held open: a second opener is still refused,
+  // and later saves go on replacing it.
+  CDBLabel second;
+  EXPECT_FALSE(second.Open(path));
+  ASSERT_TRUE(db.InsertAfter(0, 0, Stock("C", 1)));
+  ASSERT_TRUE(db.Save());
+  db.Close();
+  EXPECT_EQ(ReadFile(path), CatalogueBytes({Stock("B", 1), Stock("C", 1)}));
 }
 
 TEST(CategoryTable, NamesInIdOrderWithAllLabelsAsZero) {

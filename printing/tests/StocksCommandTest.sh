@@ -30,12 +30,19 @@ printf '<Glabels-templates>\n<Template>' > "$work/bad.xml"
 # Category 0 in the third record.
 printf '\000\000\000\000' | dd of="$KARTELLO_DATA_DIR/ZovLabels.dat" bs=1 seek=$((8 + 2 * 208 + 184)) conv=notrunc 2> /dev/null
 cp "$KARTELLO_DATA_DIR/ZovLabels.dat" "$work/damaged"
-"$batch" stocks > /dev/null 2> "$work/err"
-[ $? -eq 2 ] || fail "a damaged catalogue does not exit 2"
+listed=$("$batch" stocks 2> "$work/err") || fail "a catalogue with one damaged record does not list the others"
+[ "$(wc -l <<EOF_
+$listed
+EOF_
+)" -eq $((before + 5)) ] || fail "the good stocks are not all listed"
 [ "$(wc -l < "$work/err")" -eq 1 ] && grep -q "label type 3 of .*category" "$work/err" || fail "catalogue reason: $(cat "$work/err")"
-"$batch" stocks --import "$fixture" > /dev/null 2>&1
-[ $? -eq 2 ] || fail "importing into a damaged catalogue does not exit 2"
-cmp -s "$work/damaged" "$KARTELLO_DATA_DIR/ZovLabels.dat" || fail "the damaged catalogue was changed"
+"$batch" stocks --import "$fixture" > /dev/null 2>&1 || fail "importing next to a damaged record exits $?"
+# The damaged record is carried, unchanged, at the end of the saved file.
+size=$(wc -c < "$KARTELLO_DATA_DIR/ZovLabels.dat")
+tail -c 208 "$KARTELLO_DATA_DIR/ZovLabels.dat" > "$work/last"
+dd if="$work/damaged" of="$work/bad" bs=1 skip=$((8 + 2 * 208)) count=208 2> /dev/null
+cmp -s "$work/last" "$work/bad" || fail "the damaged record was not kept"
+[ $(( (size - 8) % 208 )) -eq 0 ] || fail "the saved catalogue has a partial record"
 
 "$batch" stocks --category 12 > /dev/null 2>&1
 [ $? -eq 1 ] || fail "a bad category is not a usage error"

@@ -38,12 +38,14 @@ inline constexpr std::int64_t kCatalogueHeaderSize = 8;
 
 // The catalogue of label types in memory, with its open file.
 //
-// A held error (out of memory, a file error, or a damaged record) makes
-// every change and the save refuse, so a catalogue that could not be read
-// whole is never written back over the file.
+// A held error (out of memory or a file error) makes every change and the
+// save refuse, so a catalogue that could not be read whole is never written
+// back over the file. A damaged record does not hold an error: the good
+// records are listed, the damaged ones are left out of the list but carried
+// unchanged to the end of the file on save, and Problem() says so once.
 class CDBLabel {
  public:
-  enum class HeldError { kNone, kOutOfMemory, kFile, kBadRecord };
+  enum class HeldError { kNone, kOutOfMemory, kFile };
 
   CDBLabel() = default;
   ~CDBLabel();
@@ -55,7 +57,8 @@ class CDBLabel {
   // Creates or truncates, read-write.
   bool Create(const std::string& path);
   bool Load();
-  // Only when modified; truncates the file after the last record.
+  // Only when modified. Writes a new file beside the old one and renames it
+  // over the old, so a failed save leaves the old catalogue whole.
   bool Save();
   void Close();
 
@@ -77,6 +80,8 @@ class CDBLabel {
   int ErrorCode() const { return errorCode_; }
   // One line saying what is wrong with a damaged catalogue; empty otherwise.
   const std::string& Problem() const { return problem_; }
+  // Records that Load left out of the list (kept in the file).
+  int DamagedCount() const { return static_cast<int>(damaged_.size()); }
   const std::string& Path() const { return path_; }
 
  private:
@@ -84,9 +89,14 @@ class CDBLabel {
   void HoldFileError(int code);
   // Index in the whole array of the i-th record of the category, or -1.
   int IndexOf(int i, int category) const;
-  void FreeRecords() { records_.clear(); }
+  void FreeRecords() {
+    records_.clear();
+    damaged_.clear();
+  }
 
   std::vector<std::unique_ptr<LabelType>> records_;
+  std::vector<LabelTypeBytes> damaged_;
+  bool readOnly_ = false;
   FileHandle handle_ = kNoFile;
   bool modified_ = false;
   HeldError error_ = HeldError::kNone;

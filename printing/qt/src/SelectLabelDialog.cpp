@@ -117,9 +117,10 @@ SelectLabelDialog::~SelectLabelDialog() = default;
 
 void SelectLabelDialog::OpenCatalogue(const std::string& path) {
   if (catalogue_.Open(path)) {
-    if (!catalogue_.Load() && !catalogue_.Problem().empty())
-      Show(MessageKind::Error, "The label catalogue " + path + " is damaged and is not used: " +
-                                   catalogue_.Problem() + ".");
+    // The good label types stay usable; damaged ones are named once.
+    catalogue_.Load();
+    if (!catalogue_.Problem().empty())
+      Show(MessageKind::Error, "The label catalogue " + path + " is damaged: " + catalogue_.Problem() + ".");
     return;
   }
   if (catalogue_.ErrorCode() == err::kFileNotFound) {

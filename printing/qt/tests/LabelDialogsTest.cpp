@@ -204,7 +204,7 @@ TEST_F(DialogTest, AMissingCatalogueIsCreatedOnlyWhenTheUserAgrees) {
   EXPECT_FALSE(dialog.preview()->labelType());
 }
 
-TEST_F(DialogTest, ADamagedCatalogueIsReportedAndLeftAlone) {
+TEST_F(DialogTest, ADamagedRecordIsReportedOnceAndTheGoodOnesStayUsable) {
   Bytes file = CatalogueBytes({Stock("A", 1), Stock("B", 1)});
   le::PutI32(file.data() + 8 + 208 + 188, 0);  // across 0 in the second record
   WriteFile(path, file);
@@ -212,10 +212,10 @@ TEST_F(DialogTest, ADamagedCatalogueIsReportedAndLeftAlone) {
     SelectLabelDialog dialog(path);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_NE(messages.Texts()[0].find("label type 2 of 2"), std::string::npos) << messages.Texts()[0];
-    EXPECT_EQ(dialog.labelList()->count(), 0);
-    EXPECT_FALSE(dialog.button("OK")->isEnabled());
+    EXPECT_EQ(Rows(dialog.labelList()), (std::vector<std::string>{"A"}));
+    EXPECT_TRUE(dialog.button("OK")->isEnabled());
   }
-  EXPECT_EQ(ReadFile(path), file);
+  EXPECT_EQ(ReadFile(path), file);  // cancelled: nothing written
 }
 
 TEST_F(DialogTest, CategoriesDeleteAndOkSaveTheCatalogue) {

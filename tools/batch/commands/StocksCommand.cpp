@@ -28,6 +28,8 @@ int OpenCatalogue(CDBLabel& db) {
                                             : "cannot be read (error " + std::to_string(db.ErrorCode()) + ")";
     return Fail(kName, kExitBadInput, path + ": " + why);
   }
+  // The good stocks are listed; the damaged ones are named once.
+  if (db.DamagedCount() > 0) Fail(kName, kExitOk, path + ": " + db.Problem());
   return kExitOk;
 }
 
