@@ -198,7 +198,7 @@ BarcodeSpec BarcodeInfoDialog::spec() const {
   return s;
 }
 
-// --- Counter Specification -------------------------------------------------
+// --- Counter set-up ----------------------------------------------------------
 
 CounterSpecDialog::CounterSpecDialog(const CounterSpec& spec, QWidget* parent) : QDialog(parent), original_(spec) {
   setWindowTitle("Counter Specification");
@@ -265,7 +265,7 @@ CounterSpec CounterSpecDialog::spec() const {
   return s;
 }
 
-// --- Quick Address Specification -------------------------------------------
+// --- QuickAddress set-up -----------------------------------------------------
 
 QuickAddressDialog::QuickAddressDialog(const QuickAddressSpec& spec,
                                        std::function<QImage(const QuickAddressSpec&)> preview, QWidget* parent)

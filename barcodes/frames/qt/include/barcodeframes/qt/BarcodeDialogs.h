@@ -15,9 +15,9 @@ class QLineEdit;
 class QRadioButton;
 class QSpinBox;
 
-// The dialogs of barcode-capable frames: "Barcode Info", "Counter
-// Specification" and "Quick Address Specification". Each edits a copy; the
-// caller writes it back on OK.
+// The dialogs of barcode-capable frames: barcode info, the counter's set-up
+// and the QuickAddress block's set-up. Each edits a copy; the caller writes
+// it back on OK.
 namespace kartello::barcodeframes::qt {
 
 class BarcodeInfoDialog : public QDialog {
