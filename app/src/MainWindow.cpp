@@ -1,5 +1,8 @@
 #include "MainWindow.h"
 
+#include <optional>
+#include <utility>
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -34,6 +37,27 @@
 #include "undo/Undo.h"
 
 namespace kartello::app {
+
+namespace {
+// The Edit menu's clipboard items also serve a database form: they act on
+// its focused field.
+using FormEdit = CFilteredEdit::EditAction;
+constexpr std::pair<int, FormEdit> kFormEditItems[] = {
+    {labeltools::cmd::kCut, FormEdit::kCut},     {labeltools::cmd::kCopy, FormEdit::kCopy},
+    {labeltools::cmd::kPaste, FormEdit::kPaste}, {labeltools::cmd::kClear, FormEdit::kClear},
+    {labeltools::cmd::kSelectAll, FormEdit::kSelectAll}};
+
+std::optional<FormEdit> FormEditFor(int id) {
+  for (auto [itemId, action] : kFormEditItems)
+    if (itemId == id) return action;
+  return std::nullopt;
+}
+
+CFilteredEdit* FocusedFormField(const CChFrameDB* frame) {
+  const int field = frame ? frame->form()->FocusedField() : -1;
+  return field >= 0 ? frame->form()->field(field) : nullptr;
+}
+}  // namespace
 
 MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
     : QMainWindow(parent),
@@ -291,6 +315,8 @@ void MainWindow::UpdateCommands() {
     command(id)->setEnabled(state.enabled);
     command(id)->setChecked(state.checked);
   }
+  if (CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow()))
+    for (auto [id, action] : kFormEditItems) command(id)->setEnabled(field->CanEdit(action));
   if (recentMenu_) {
     recentMenu_->clear();
     int n = 0;
@@ -352,6 +378,9 @@ void MainWindow::RunCommand(int id) {
   LabelDocWindow* active = app_.ActiveLabelWindow();
   if (active && active->view()->commands().Has(id)) {
     active->view()->RunCommand(id);
+  } else if (const std::optional<FormEdit> action = FormEditFor(id); action && app_.ActiveDatabaseWindow()) {
+    CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow());
+    if (field && field->CanEdit(*action)) field->Edit(*action);
   } else if (!labelCommands_.count(id)) {
     UpdateCommands();  // a key may come before any menu was opened
     if (QAction* a = command(id); a && a->isEnabled()) a->trigger();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,10 +15,12 @@
 #include "CommandIds.h"
 #include "KartelloApp.h"
 #include "MainWindow.h"
+#include "SplashWindow.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
 #include "dbwin/CViewBrowser.h"
 #include "dbwin/CViewDataEntry.h"
+#include "labeltools/CommandTable.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -176,6 +179,45 @@ TEST_F(DatabaseWindowTest, TheMainWindowOpensDatabasesInTheirWindowsAndRoutesIts
   QApplication::processEvents();
   EXPECT_EQ(db::OpenDatabases::Instance().active(), nullptr);
   EXPECT_EQ(db::OpenDatabases::Instance().all().size(), 0u);
+}
+
+TEST_F(DatabaseWindowTest, TheEditMenuCutsCopiesPastesAndClearsInTheFocusedField) {
+  const std::string path = MakeClients();
+  auto app = std::make_unique<KartelloApp>(QStringList{"kartello"});
+  ASSERT_TRUE(app->Start());
+  MainWindow* main = app->mainWindow();
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  QApplication::processEvents();  // the start-up splash shows itself; close it
+  for (SplashWindow* splash : main->findChildren<SplashWindow*>()) splash->close();
+  Activate(main);
+  CViewDataEntry* form = app->ActiveDatabaseWindow()->form();
+  form->FocusField(db::kZipCode);
+  ASSERT_EQ(form->FocusedField(), db::kZipCode);
+  CFilteredEdit* zip = form->field(db::kZipCode);
+  QTest::keyClicks(zip, "123456789");
+  ASSERT_EQ(zip->text(), "12345-6789");
+  // Items are enabled by the field's state; a disabled item does nothing.
+  auto run = [main](int id) {
+    main->UpdateCommands();
+    const bool enabled = main->command(id)->isEnabled();
+    main->command(id)->trigger();
+    return enabled;
+  };
+  main->UpdateCommands();
+  EXPECT_FALSE(main->command(labeltools::cmd::kCopy)->isEnabled());  // nothing selected
+  EXPECT_TRUE(run(labeltools::cmd::kSelectAll));
+  EXPECT_TRUE(run(labeltools::cmd::kCut));
+  EXPECT_EQ(zip->text(), "");
+  EXPECT_EQ(QApplication::clipboard()->text(), "12345-6789");
+  EXPECT_TRUE(run(labeltools::cmd::kPaste));
+  EXPECT_EQ(zip->text(), "12345-6789");
+  EXPECT_TRUE(run(labeltools::cmd::kSelectAll));
+  EXPECT_TRUE(run(labeltools::cmd::kCopy));
+  EXPECT_TRUE(run(labeltools::cmd::kClear));
+  EXPECT_EQ(zip->text(), "");
+  EXPECT_FALSE(run(labeltools::cmd::kClear));  // nothing left to clear
+  app->CloseAll();
+  QApplication::processEvents();
 }
 
 }  // namespace

@@ -99,9 +99,7 @@ void CFilteredEdit::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (e->matches(QKeySequence::Paste)) {
-    db::EditState s = State();
-    if (db::Paste(kind_, s, ToEngine(QApplication::clipboard()->text()), maxLength(), international_)) Apply(s);
-    else Beep(1);
+    Edit(EditAction::kPaste);
     return;
   }
   const QString typed = e->text();
@@ -118,15 +116,46 @@ void CFilteredEdit::keyPressEvent(QKeyEvent* e) {
   }
   const QString before = text();
   QLineEdit::keyPressEvent(e);  // deleting, caret moves, cut, undo
-  if (text() != before) {
-    db::EditState s = State();
-    db::Reformat(kind_, s, international_);
-    if (FromEngine(s.text) != text()) {
-      setText(FromEngine(s.text));
-      setCursorPosition(s.selEnd);
-    }
-    Changed();
+  ReformatIfChanged(before);
+}
+
+void CFilteredEdit::ReformatIfChanged(const QString& before) {
+  if (text() == before) return;
+  db::EditState s = State();
+  db::Reformat(kind_, s, international_);
+  if (FromEngine(s.text) != text()) {
+    setText(FromEngine(s.text));
+    setCursorPosition(s.selEnd);
   }
+  Changed();
+}
+
+bool CFilteredEdit::CanEdit(EditAction action) const {
+  switch (action) {
+    case EditAction::kCut:
+    case EditAction::kClear: return hasSelectedText() && !isReadOnly();
+    case EditAction::kCopy: return hasSelectedText();
+    case EditAction::kPaste: return !isReadOnly() && !QApplication::clipboard()->text().isEmpty();
+    case EditAction::kSelectAll: return !text().isEmpty();
+  }
+  return false;
+}
+
+void CFilteredEdit::Edit(EditAction action) {
+  const QString before = text();
+  switch (action) {
+    case EditAction::kCopy: copy(); return;
+    case EditAction::kSelectAll: selectAll(); return;
+    case EditAction::kPaste: {
+      db::EditState s = State();
+      if (db::Paste(kind_, s, ToEngine(QApplication::clipboard()->text()), maxLength(), international_)) Apply(s);
+      else Beep(1);
+      return;
+    }
+    case EditAction::kCut: cut(); break;
+    case EditAction::kClear: del(); break;
+  }
+  ReformatIfChanged(before);
 }
 
 bool CFilteredEdit::Verify(bool showMessage) {

@@ -27,6 +27,11 @@ class CFilteredEdit : public QLineEdit {
   bool Verify(bool showMessage);
   // Verifications are off while a record is being shown or a database opened.
   static void SuspendVerification(bool on);
+  // The Edit menu's items on this field; Paste keeps to the paste rule and
+  // Cut and Clear reformat as typing does.
+  enum class EditAction { kCut, kCopy, kPaste, kClear, kSelectAll };
+  bool CanEdit(EditAction action) const;
+  void Edit(EditAction action);
 
  signals:
   void navigationKey(int key, Qt::KeyboardModifiers modifiers);
@@ -44,6 +49,8 @@ class CFilteredEdit : public QLineEdit {
   void Apply(const db::EditState& state);
   db::EditState State() const;
   void Changed();
+  // After a change made by QLineEdit itself: reformat and report it.
+  void ReformatIfChanged(const QString& before);
 
   db::EditKind kind_;
   bool international_ = false;
