@@ -13,6 +13,11 @@ dups=$(awk '/^  [a-z]/ {print $1}' <<<"$list" | sort | uniq -d)
 [ -z "$dups" ] || fail "listed more than once: $dups"
 grep -q "^  info " <<<"$list" || fail "info is not listed"
 
+# Builds without the Qt backends (the sanitizer build) have no render command.
+if ! grep -q "^  render " <<<"$list"; then
+  echo "batch loose ends: 1 passed, 0 failed (render not in this build)"
+  exit 0
+fi
 "$batch" new --stock "Avery 5160" "$work/a.lbl" >/dev/null || fail "new"
 "$batch" render "$work/a.lbl" -o "$work/UPPER.PDF" >/dev/null || fail "render to .PDF"
 [ "$(head -c 4 "$work/UPPER.PDF")" = "%PDF" ] || fail "X.PDF is not a PDF"
