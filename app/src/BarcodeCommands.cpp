@@ -134,6 +134,22 @@ void BarcodeCommands::PlaceQuickAddress() {
   }
 }
 
+void BarcodeCommands::FrameDoubleClicked(FrameObject* frame) {
+  const Qt::KeyboardModifiers mods = QApplication::keyboardModifiers();
+  if (!frame || (mods & Qt::ShiftModifier)) return;
+  switch (frame->kind()) {
+    case kBarcodeFrame:
+      if (frame->asBarcode) BarcodeInfo(false);
+      break;
+    case kCounterFrame:
+      if ((mods & Qt::ControlModifier) && frame->asBarcode) BarcodeInfo(false);
+      else CounterInfo(false);
+      break;
+    case kQuickAddressFrame: QuickAddressInfo(false); break;
+    default: break;
+  }
+}
+
 void BarcodeCommands::BarcodeInfo(bool placing) {
   LabelDocWindow* w = app_.ActiveLabelWindow();
   if (!w) return;

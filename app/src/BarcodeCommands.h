@@ -67,6 +67,10 @@ class BarcodeCommands : public QObject {
   void QuickAddressInfo(bool placing);
   void MakeObjectABarcode();
   void PlaceField(int id);
+  // A double click on a frame: barcode, counter and QuickAddress frames open
+  // their own dialog (Ctrl on a counter drawn as a barcode opens Barcode
+  // Info). Shift asks for the general object dialog, which is not ours.
+  void FrameDoubleClicked(FrameObject* frame);
 
  private:
   KartelloApp& app_;

@@ -370,6 +370,8 @@ void MainWindow::WatchLabelView() {
   textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
+  connect(view, &labelview::CLabelsView::frameInfoRequested, barcodeCommands_, &BarcodeCommands::FrameDoubleClicked,
+          Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::stateChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::pageChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
 }

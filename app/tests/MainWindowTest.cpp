@@ -312,6 +312,37 @@ TEST_F(MainWindowTest, KeysFollowTheCommandStateWithoutOpeningAMenu) {
   app->CloseAll();
 }
 
+TEST_F(MainWindowTest, DoubleClickingABarcodeLikeFrameOpensItsOwnDialog) {
+  auto app = Start();
+  ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
+  LabelDocWindow* window = app->ActiveLabelWindow();
+  labelview::CLabelsView* view = window->view();
+  CLabelsDoc& doc = window->document();
+  // The title of the modal dialog the double click brings up (closed again),
+  // or "" when none came up.
+  auto dialogFor = [&](int kind) {
+    FrameObject* f = doc.NewFrame(kind);
+    view->tools().pointer().selection().Clear();
+    view->tools().pointer().selection().Select(f, false);
+    QString title;
+    QTimer::singleShot(0, [&title] {
+      if (QWidget* modal = QApplication::activeModalWidget()) {
+        title = modal->windowTitle();
+        modal->close();
+      }
+    });
+    emit view->frameInfoRequested(f);
+    QApplication::processEvents();
+    return title;
+  };
+  EXPECT_EQ(dialogFor(kBarcodeFrame), "Barcode Info");
+  EXPECT_EQ(dialogFor(kCounterFrame), "Counter Specification");
+  EXPECT_EQ(dialogFor(kQuickAddressFrame), "Quick Address Specification");
+  EXPECT_EQ(dialogFor(kRectangleFrame), "");
+  doc.SetModified(false);
+  app->CloseAll();
+}
+
 TEST_F(MainWindowTest, TheSplashIsShownOnceAtATime) {
   auto app = Start();
   SplashWindow* first = SplashWindow::Show(app->mainWindow(), 5);
