@@ -43,19 +43,28 @@ void FillFrom(FieldGrid& grid, bool international, const std::function<std::stri
   }
 }
 
-}  // namespace
-
-void ShowFindOne(CChFrameDB& frame, QPointer<QDialog>& window) {
+// The modeless windows (Find One, Search All Fields) exist once per
+// database window: an open one is brought forward, otherwise a new one is
+// made that frees itself when closed.
+QDialog* ModelessWindow(CChFrameDB& frame, QPointer<QDialog>& window, const char* title) {
   if (window) {
     window->show();
     window->raise();
     window->activateWindow();
-    return;
+    return nullptr;
   }
-  db::DatabaseDocument& doc = frame.document();
   auto* dialog = new QDialog(&frame, Qt::Tool);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle("Find One");
+  dialog->setWindowTitle(title);
+  return dialog;
+}
+
+}  // namespace
+
+void ShowFindOne(CChFrameDB& frame, QPointer<QDialog>& window) {
+  QDialog* dialog = ModelessWindow(frame, window, "Find One");
+  if (!dialog) return;
+  db::DatabaseDocument& doc = frame.document();
   auto* grid = new FieldGrid(dialog, kSearchTextLength, false);
   const bool international = doc.International();
   FillFrom(*grid, international, [&doc](int f) { return db::FindOneText(doc.db().header(), f); });
@@ -112,16 +121,9 @@ bool RunFindAll(QWidget* parent, db::DatabaseDocument& doc) {
 }
 
 void ShowSearchAll(CChFrameDB& frame, QPointer<QDialog>& window) {
-  if (window) {
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return;
-  }
+  QDialog* dialog = ModelessWindow(frame, window, "Search All Fields");
+  if (!dialog) return;
   db::DatabaseDocument& doc = frame.document();
-  auto* dialog = new QDialog(&frame, Qt::Tool);
-  dialog->setAttribute(Qt::WA_DeleteOnClose);
-  dialog->setWindowTitle("Search All Fields");
   auto* text = new QLineEdit(FromEngine(doc.db().header().SearchAllText()), dialog);
   text->setMaxLength(62);
   text->setObjectName("SearchAllText");
