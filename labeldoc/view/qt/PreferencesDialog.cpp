@@ -9,7 +9,9 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
@@ -192,8 +194,9 @@ class PreferencesForm {
     return a;
   }
   void ShowGuideColor() {
-    guide_->setStyleSheet(QString("QPushButton { border-left: 16px solid %1; padding: 4px 8px; }")
-                              .arg(FromColorValue(guideColor_).name()));
+    QPixmap swatch(24, 12);
+    swatch.fill(FromColorValue(guideColor_));
+    guide_->setIcon(QIcon(swatch));
   }
 
   DocPrefs prefs_;
