@@ -16,6 +16,8 @@
 #include <QTimer>
 #include <cstring>
 
+#include "AutoSaveDriver.h"
+#include "CLabelsView.h"
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
@@ -31,6 +33,7 @@
 #include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
 #include "engine/Cp1252.h"
+#include "engine/FileIO.h"
 #include "engine/Messages.h"
 #include "platform/Paths.h"
 #include "labeldoc/DocumentFile.h"
@@ -136,6 +139,8 @@ bool KartelloApp::CreateMainWindow() {
   QApplication::setWindowIcon(QIcon(QString::fromStdString(Paths().ProgramDataFolder() + "/kartello.png")));
   window_ = std::make_unique<MainWindow>(*this);
   connect(window_.get(), &MainWindow::closing, this, &KartelloApp::StorePlacement);
+  autoSave_ = std::make_unique<AutoSaveDriver>([this](CLabelsDoc* doc) { AutoSaveDocument(doc); },
+                                               [this] { return busy_; });
   return true;
 }
 
@@ -240,6 +245,14 @@ void KartelloApp::AddDocumentWindow(QWidget* view) {
     connect(frame, &QObject::destroyed, window_.get(), &MainWindow::UpdateCommands, Qt::QueuedConnection);
   }
   child->installEventFilter(this);  // the save-changes question on close
+  if (auto* label = qobject_cast<LabelDocWindow*>(view)) {
+    // Auto-save follows the document's preferences from its first view on.
+    CLabelsDoc* doc = &label->document();
+    AutoSaveDriver* autoSave = autoSave_.get();
+    autoSave->Apply(*doc);
+    connect(label->view(), &labelview::CLabelsView::preferencesChanged, autoSave, [autoSave, doc] { autoSave->Apply(*doc); });
+    connect(label, &QObject::destroyed, autoSave, [autoSave, doc] { autoSave->Remove(doc); });
+  }
   if (anyMaximized) child->show(); else child->showMaximized();
   window_->UpdateCommands();
 }
@@ -273,7 +286,9 @@ bool KartelloApp::SaveActive(bool askForName) {
 bool KartelloApp::SaveWindow(LabelDocWindow* view, bool askForName) {
   CLabelsDoc& doc = view->document();
   QString path = QString::fromStdString(doc.documentPath());
-  if (askForName || path.isEmpty()) {
+  // A file in a folder that cannot be written (opened read-only) is saved under another name.
+  const bool readOnly = !path.isEmpty() && FolderWritable(FileSpec::FromPath(path.toStdString()), false) != 0;
+  if (askForName || path.isEmpty() || readOnly) {
     QString suggested = path.isEmpty() ? view->windowTitle() + ".lbl" : path;
     path = QFileDialog::getSaveFileName(window_.get(), "Save As", suggested,
                                         QString::fromStdString(kLabelTemplate.FilterName()));
@@ -285,6 +300,18 @@ bool KartelloApp::SaveWindow(LabelDocWindow* view, bool askForName) {
   view->setWindowTitle(QFileInfo(path).fileName());
   AddRecentFile(path);
   return true;
+}
+
+void KartelloApp::AutoSaveDocument(CLabelsDoc* doc) {
+  for (QMdiSubWindow* child : window_->documentArea()->subWindowList()) {
+    auto* label = qobject_cast<LabelDocWindow*>(child->widget());
+    if (!label || &label->document() != doc) continue;
+    // The Save command is disabled for an unchanged document: so is its timer.
+    if (doc->modified()) SaveWindow(label, false);
+    label->view()->viewport()->update();
+    window_->UpdateCommands();
+    return;
+  }
 }
 
 bool KartelloApp::eventFilter(QObject* watched, QEvent* event) {

@@ -11,12 +11,17 @@
 
 class QSettings;
 
+namespace kartello {
+class CLabelsDoc;
+}
+
 namespace kartello::db {
 class ReturnAddress;
 }
 
 namespace kartello::app {
 
+class AutoSaveDriver;
 class ClipboardWindow;
 class MainWindow;
 
@@ -33,6 +38,7 @@ class KartelloApp : public QObject, public StartupSteps {
   bool Start() { return RunStartup(*this); }
 
   MainWindow* mainWindow() const { return window_.get(); }
+  AutoSaveDriver* autoSave() const { return autoSave_.get(); }
   ClipboardWindow* clipboardWindow() const { return clipboard_; }
   const LabelType& currentLabelType() const { return currentLabelType_; }
   void SetCurrentLabelType(const LabelType& type);
@@ -86,6 +92,8 @@ class KartelloApp : public QObject, public StartupSteps {
  private:
   void AddRecentFile(const QString& path);
   bool SaveWindow(class LabelDocWindow* window, bool askForName);
+  // What a label document's auto-save timer does.
+  void AutoSaveDocument(CLabelsDoc* doc);
   void AddDocumentWindow(QWidget* window);
   bool OpenDatabaseFile(const QString& path);
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +102,8 @@ class KartelloApp : public QObject, public StartupSteps {
   QString fileToOpen_;
   std::unique_ptr<QSettings> settings_;
   std::unique_ptr<MainWindow> window_;
+  // After the window: it goes first, before the document windows it watches.
+  std::unique_ptr<AutoSaveDriver> autoSave_;
   ClipboardWindow* clipboard_ = nullptr;
   QStringList recentFiles_;
   LabelType currentLabelType_;

@@ -38,6 +38,20 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
   textEdit_ = std::make_unique<TextEditHost>(*doc_, *text_, *panel_->view());
   setFocusProxy(panel_->view());
+  connect(panel_->view(), &labelview::CLabelsView::preferencesChanged, this, [this](bool textLayout) {
+    if (textLayout) RelayoutText();
+  });
+}
+
+void LabelDocWindow::RelayoutText() {
+  // Every chain from its first frame, on every page, so that the text each
+  // frame starts with follows the new settings.
+  std::vector<std::uint16_t> chains;
+  for (const FrameEntry& e : doc_->frames().entries())
+    if (e.kind == kTextFrame && e.previousText == 0 && e.location != kLocationDeletedForUndo) chains.push_back(e.id);
+  text::DocumentText::ChainLayout layout;
+  for (std::uint16_t id : chains) text_->LayoutChain(id, &layout);
+  view()->viewport()->update();
 }
 
 LabelDocWindow::~LabelDocWindow() {

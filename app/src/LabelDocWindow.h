@@ -47,6 +47,8 @@ class LabelDocWindow : public QWidget {
   // when the window is first shown and written back when it closes.
   void ApplyStoredState();
   void StoreState();
+  // Lays out every text frame again (a text preference changed).
+  void RelayoutText();
 
   QSize sizeHint() const override;
 

@@ -40,6 +40,7 @@ const std::vector<LabelMenuItem>& LabelViewItems() {
       {cmd::kSnapToGuides, "Snap to Guides", "", true},
       {cmd::kGuideSettings, "Guide Settings..."},
       {cmd::kRulerSettings, "Ruler Settings..."},
+      {cmd::kPreferences, "Preferences...", "Ctrl+Y"},
   };
   return items;
 }

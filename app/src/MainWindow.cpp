@@ -156,6 +156,7 @@ void MainWindow::BuildMenus() {
   connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   // The label document's commands go to the active label view's table.
   auto addLabel = [this](QMenu* menu, const LabelMenuItem& item) {
+    if (QAction* shared = command(item.id)) return ShareCommand(menu, item.id, shared);
     QString text = item.text;
     if (*item.keys) text += QString("\t") + item.keys;
     QAction* a = AddCommand(menu, item.id, text);
@@ -205,6 +206,18 @@ void MainWindow::BuildMenus() {
   connect(AddCommand(help, cmd::kAbout, "&About Labels..."), &QAction::triggered, &app_, &KartelloApp::About);
   connect(file, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   connect(view, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
+}
+
+QAction* MainWindow::ShareCommand(QMenu* menu, int id, QAction* action) {
+  // An id that the database menu has as well ("Preferences...", "Return
+  // Address Info..."): one item and key for both, run and enabled by the
+  // active document's kind. The database's own connection routes it there.
+  menu->addAction(action);
+  sharedCommands_.insert(id);
+  connect(action, &QAction::triggered, this, [this, id] {
+    if (app_.ActiveLabelWindow()) RunCommand(id);
+  });
+  return action;
 }
 
 void MainWindow::BuildBars() {
@@ -315,6 +328,8 @@ void MainWindow::UpdateCommands() {
     command(id)->setEnabled(state.enabled);
     command(id)->setChecked(state.checked);
   }
+  if (active)  // otherwise the database's update above has set them
+    for (int id : sharedCommands_) command(id)->setEnabled(active->view()->commands().State(id).enabled);
   if (CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow()))
     for (auto [id, action] : kFormEditItems) command(id)->setEnabled(field->CanEdit(action));
   if (recentMenu_) {

@@ -60,6 +60,8 @@ class MainWindow : public QMainWindow {
  private:
   // An accelerator that runs id through RunCommand.
   void AddKey(int id, const QKeySequence& keys);
+  // A label menu item whose id another kind's menu made already: the one action serves both.
+  QAction* ShareCommand(QMenu* menu, int id, QAction* action);
   void BuildMenus();
   void BuildBars();
   void BuildStatusBar();
@@ -75,6 +77,7 @@ class MainWindow : public QMainWindow {
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
   std::set<int> labelCommands_;
+  std::set<int> sharedCommands_;
   std::vector<QAction*> labelKeys_;
   QMenu* recentMenu_ = nullptr;
   TextCommands* textCommands_ = nullptr;

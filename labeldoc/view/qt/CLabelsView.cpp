@@ -108,13 +108,41 @@ CLabelsView::~CLabelsView() {
 void CLabelsView::SetRulers(CRuler* horizontal, CRuler* vertical) {
   hRuler_ = horizontal;
   vRuler_ = vertical;
-  // The rulers count from the first page's top-left corner in the label's unit.
+  // The rulers count from the first page's top-left corner in the units of
+  // the preferences.
   const Rect page = doc_->currPage().pageSlots[0].rect;
-  const int unit = doc_->labelType().units >= 0 && doc_->labelType().units < kMeasureUnitCount
-                       ? static_cast<int>(doc_->labelType().units) : kUnitInches;
-  if (hRuler_) { hRuler_->SetOrigin(page.left); hRuler_->SetUnit(unit); }
-  if (vRuler_) { vRuler_->SetOrigin(page.top); vRuler_->SetUnit(unit); }
+  if (hRuler_) hRuler_->SetOrigin(page.left);
+  if (vRuler_) vRuler_->SetOrigin(page.top);
+  ApplyPrefs();
+}
+
+int CLabelsView::PrefsUnit(DocPrefs::Field field) const {
+  const std::int32_t unit = doc_->prefs()[field];
+  if (unit >= 0 && unit < kMeasureUnitCount) return unit;
+  const int label = doc_->labelType().units;
+  return label >= 0 && label < kMeasureUnitCount ? label : kUnitInches;
+}
+
+void CLabelsView::ApplyPrefs() {
+  UpdateScrollBars();
+  if (hRuler_) hRuler_->SetUnit(PrefsUnit(DocPrefs::kHorizontalUnit));
+  if (vRuler_) vRuler_->SetUnit(PrefsUnit(DocPrefs::kVerticalUnit));
   UpdateRulers();
+}
+
+void CLabelsView::RecomputeCanvas() {
+  const std::int32_t oldX = doc_->layout().originX, oldY = doc_->layout().originY;
+  const bool showing = doc_->currPage().Showing();
+  const int page = doc_->CurrentPageNumber();
+  if (showing) doc_->LeaveCurrentPage();
+  doc_->ComputeCanvas();
+  if (showing) doc_->GoToPage(page);
+  if (hRuler_) hRuler_->SetOrigin(hRuler_->origin() + doc_->layout().originX - oldX);
+  if (vRuler_) vRuler_->SetOrigin(vRuler_->origin() + doc_->layout().originY - oldY);
+  UpdateScrollBars();
+  CentreOnPage();
+  UpdateRulers();
+  viewport()->update();
 }
 
 // --- zoom -------------------------------------------------------------------------

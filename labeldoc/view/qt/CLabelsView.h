@@ -60,10 +60,17 @@ class CLabelsView : public QAbstractScrollArea {
   std::function<bool(labeltools::AlignSpec*)> askAlign;
   std::function<bool(GuideSettings*)> askGuideSettings;
   std::function<bool(int* horizontal, int* vertical)> askRulerSettings;
+  std::function<bool(DocPrefs*)> askPreferences;
   // Ends a drag or a ruler mode without its effect and lets the mouse go
   // (Escape, focus loss).
   void CancelMouse();
   void SetRulers(CRuler* horizontal, CRuler* vertical);
+  // Applies the document's preferences to the view: the autoscroll and
+  // line steps take the scrolling speed, the rulers the two measure units.
+  void ApplyPrefs();
+  // The canvas after a change of the pasteboard: the page is left and shown
+  // again around its new origin, the rulers' origins keep their place on it.
+  void RecomputeCanvas();
 
   // --- zoom -----------------------------------------------------------------
   const Zoom& zoom() const { return doc_->currPage().zoom; }
@@ -135,6 +142,9 @@ class CLabelsView : public QAbstractScrollArea {
   // Something that command enabling depends on changed.
   void stateChanged();
   void frameInfoRequested(FrameObject* frame);
+  // "Preferences" was confirmed and the document's preferences replaced;
+  // textLayout: a text setting changed, every text frame is laid out again.
+  void preferencesChanged(bool textLayout);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -153,6 +163,8 @@ class CLabelsView : public QAbstractScrollArea {
   void UpdateScrollBars();
   void UpdateRulers();
   int FitPercent() const;
+  // A measure unit of the preferences; the label's unit when it is none.
+  int PrefsUnit(DocPrefs::Field field) const;
   void ShowCursor(QPoint viewportPoint, Qt::KeyboardModifiers mods);
   void ShowMenu(int menu, QPoint global);
   void PaintFeedback(QPainter& painter);

@@ -26,13 +26,6 @@ QDialogButtonBox* OkCancel(QDialog& dialog) {
   return buttons;
 }
 
-QComboBox* UnitBox(QWidget* parent, int unit) {
-  auto* box = new QComboBox(parent);
-  for (int u = 0; u < kMeasureUnitCount; ++u) box->addItem(GetMeasureUnit(u).plural);
-  box->setCurrentIndex(unit >= 0 && unit < kMeasureUnitCount ? unit : kUnitInches);
-  return box;
-}
-
 // The selection's frames, scaled into the widget, where the choice would put them.
 class AlignPreview : public QWidget {
  public:
@@ -107,10 +100,17 @@ bool AskAlign(QWidget* parent, const labeltools::Selection& selection, labeltool
   return true;
 }
 
+QComboBox* MeasureUnitBox(QWidget* parent, int unit) {
+  auto* box = new QComboBox(parent);
+  for (int u = 0; u < kMeasureUnitCount; ++u) box->addItem(GetMeasureUnit(u).plural);
+  box->setCurrentIndex(unit >= 0 && unit < kMeasureUnitCount ? unit : kUnitInches);
+  return box;
+}
+
 bool AskGuideSettings(QWidget* parent, GuideSettings* s) {
   QDialog dialog(parent);
   dialog.setWindowTitle("Guide settings");
-  auto* unit = UnitBox(&dialog, s->unit);
+  auto* unit = MeasureUnitBox(&dialog, s->unit);
   auto spacing = [&](int points) {
     auto* box = new QDoubleSpinBox(&dialog);
     box->setDecimals(3);
@@ -160,8 +160,8 @@ bool AskGuideSettings(QWidget* parent, GuideSettings* s) {
 bool AskRulerSettings(QWidget* parent, int* horizontalUnit, int* verticalUnit) {
   QDialog dialog(parent);
   dialog.setWindowTitle("Ruler Settings");
-  auto* horizontal = UnitBox(&dialog, *horizontalUnit);
-  auto* vertical = UnitBox(&dialog, *verticalUnit);
+  auto* horizontal = MeasureUnitBox(&dialog, *horizontalUnit);
+  auto* vertical = MeasureUnitBox(&dialog, *verticalUnit);
   auto* form = new QFormLayout;
   form->addRow("Horizontal measure:", horizontal);
   form->addRow("Vertical measure:", vertical);

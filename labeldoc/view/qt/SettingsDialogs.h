@@ -5,6 +5,7 @@
 
 #include "labeltools/Arrange.h"
 
+class QComboBox;
 class QWidget;
 
 namespace kartello::labelview {
@@ -22,6 +23,10 @@ struct GuideSettings {
   int unit = 1;
 };
 bool AskGuideSettings(QWidget* parent, GuideSettings* settings);
+
+// A list of the measure units (plural names), showing unit (inches when
+// it is not one of them).
+QComboBox* MeasureUnitBox(QWidget* parent, int unit);
 
 // "Ruler Settings": the horizontal and vertical measure units.
 bool AskRulerSettings(QWidget* parent, int* horizontalUnit, int* verticalUnit);

@@ -5,6 +5,11 @@
 
 #include "CLabelsView.h"
 #include "CRuler.h"
+#include "PreferencesDialog.h"
+#include "engine/Messages.h"
+#include "labeldoc/DocumentFile.h"
+#include "labeldoc/PrefsChange.h"
+#include "platform/Paths.h"
 #include "labeltools/Tools.h"
 #include "labelview/Guides.h"
 
@@ -106,6 +111,22 @@ void AddDisplayCommands(CLabelsView& v) {
   }, Always);
 }
 
+void AddPreferencesCommand(CLabelsView& v) {
+  CLabelsView* view = &v;
+  v.commands().Add(cmd::kPreferences, [view] {
+    CLabelsDoc& doc = view->document();
+    DocPrefs edited = doc.prefs();
+    if (!view->askPreferences || !view->askPreferences(&edited)) return;
+    const PrefsChange change = ComparePrefs(doc.prefs(), edited);
+    doc.SetPrefs(edited);
+    if (change.canvas) view->RecomputeCanvas();
+    view->ApplyPrefs();
+    view->viewport()->update();  // the guide colour and the display values among others
+    doc.SetModified(true);
+    emit view->preferencesChanged(change.textLayout);
+  }, Always);
+}
+
 void AddAlignCommand(CLabelsView& v) {
   CLabelsView* view = &v;
   labeltools::LabelTools* tools = &v.tools();
@@ -127,6 +148,7 @@ void AddViewCommands(CLabelsView& view) {
   AddPageCommands(view);
   AddDisplayCommands(view);
   AddAlignCommand(view);
+  AddPreferencesCommand(view);
   view.askInsertPage = [&view](int current, int count, InsertPageAnswer* a) {
     return AskInsertPage(&view, current, count, a);
   };
@@ -139,6 +161,11 @@ void AddViewCommands(CLabelsView& view) {
   };
   view.askGuideSettings = [&view](GuideSettings* s) { return AskGuideSettings(&view, s); };
   view.askRulerSettings = [&view](int* h, int* v) { return AskRulerSettings(&view, h, v); };
+  view.askPreferences = [&view](DocPrefs* prefs) {
+    return AskPreferences(&view, prefs, [](const DocPrefs& defaults) {
+      if (int code = WriteDefaultPrefs(Paths().UserDataFolder(), defaults)) ShowSystemError(code);
+    });
+  };
 }
 
 }  // namespace kartello::labelview
