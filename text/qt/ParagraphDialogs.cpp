@@ -198,7 +198,7 @@ TabsDialog::TabsDialog(const TabBlock& tabs, const ParagraphFormat& format, int 
   rulerRow->addWidget(right);
 
   auto* legend = new QGridLayout;
-  const std::pair<QString, const char*> entries[] = {{"\u25BD", "Right margin"}, {"\u25BD", "First line"},
+  const std::pair<QString, const char*> entries[] = {{"\u25B3", "Right margin"}, {"\u25BD", "First line"},
                                                      {"\u25B3", "Left margin"},  {StopGlyph(0), "Left tab"},
                                                      {StopGlyph(2), "Center tab"}, {StopGlyph(1), "Right tab"}};
   int n = 0;
