@@ -14,8 +14,12 @@ class QMenu;
 class QMenuBar;
 class QToolBar;
 
+namespace kartello {
+class FrameObject;
+}
 namespace kartello::text {
 class TextEditor;
+struct CurrentAttributes;
 }
 
 namespace kartello::app {
@@ -40,11 +44,14 @@ inline constexpr int kMenuSingle = 33436, kMenuOneAndHalf = 33437, kMenuDouble =
 inline constexpr int kColorFirst = 33089;
 inline constexpr int kShadeFirst = 32906, kShadeOther = 32917;
 inline constexpr int kFontFirst = 33504, kFontLast = 34003;
+inline constexpr int kFontMenu = 33442;
+inline constexpr int kTabs = 33463, kCharacterInfo = 33464, kParagraphInfo = 33465;
 }  // namespace textcmd
 
 // The "Text" menu and the label toolbar's font and size boxes and buttons,
 // applied through the active label window's text editor and kept in step
-// with its current attributes.
+// with its current attributes; with the Pointer tool, the character
+// commands go to selected barcode, counter, QuickAddress and field frames.
 class TextCommands : public QObject {
   Q_OBJECT
 
@@ -62,7 +69,26 @@ class TextCommands : public QObject {
 
  private:
   text::TextEditor* Editor() const;
+  // The selected frames the character commands go to (Pointer tool, kinds
+  // 11 to 14 only), none while the Text tool edits.
+  std::vector<FrameObject*> Frames() const;
   void Run(const std::function<void(text::TextEditor&)>& command);
+  // After a command: the window's commands and the bars are brought up to date.
+  void Done();
+  // A character command: to the text, or to the selected frames.
+  using FramesCommand = std::function<void(LabelDocWindow&, const std::vector<FrameObject*>&)>;
+  void RunChars(const std::function<void(text::TextEditor&)>& onText, const FramesCommand& onFrames);
+  text::CurrentAttributes Current(text::TextEditor* e, const std::vector<FrameObject*>& frames) const;
+  // The document font id of an installed font (added to the document's table when missing).
+  int FontIdFor(LabelDocWindow& w, int index);
+  int FontIndexOf(LabelDocWindow& w, int fontId) const;
+  void ApplyShade(int percent);
+  void ApplyColor(int color);
+  void ToggleFace(int bit);
+  // The three dialogs (TextCommandDialogs.cpp).
+  void CharacterInfo();
+  void ParagraphInfo();
+  void Tabs();
   QAction* Add(QMenu* menu, int id, const QString& text, bool checkable = false);
   void ChooseFont(int index);
   void ChooseSize(int size);
@@ -71,6 +97,8 @@ class TextCommands : public QObject {
   std::vector<text::InstalledFont> fonts_;
   std::map<int, QAction*> actions_;
   QMenu* fontMenu_ = nullptr;
+  QMenu* colorMenu_ = nullptr;
+  QMenu* shadeMenu_ = nullptr;
   QComboBox* fontBox_ = nullptr;
   QComboBox* sizeBox_ = nullptr;
   std::vector<QAction*> barActions_;

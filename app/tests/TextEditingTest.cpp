@@ -6,6 +6,11 @@
 #include <QMenuBar>
 #include <QSettings>
 #include <QTest>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
 #include <QToolBar>
 
 #include "CLabelsView.h"
@@ -19,6 +24,9 @@
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
 #include "undo/Undo.h"
+#include "CharacterInfoDialog.h"
+#include "ParagraphDialogs.h"
+#include "labeltools/Tools.h"
 
 // Typing into a label as a person does: the Text tool draws a frame, keys
 // go into its story, the Text menu's Bold and the toolbar follow, and the
@@ -116,6 +124,106 @@ TEST_F(TextEditingTest, TypeMakeBoldUndoAndRedo) {
   app.mainWindow()->UpdateCommands();
   for (QMenu* m : app.mainWindow()->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
   EXPECT_FALSE(bold->isEnabled());
+}
+
+// The dialogs are reached from the Text menu, apply to the selection as one
+// "Change Text" step, and with the Pointer tool the character commands go to
+// a selected counter frame.
+TEST_F(TextEditingTest, DialogsAndFrameCommandsFromTheTextMenu) {
+  KartelloApp app({"kartello"});
+  ASSERT_TRUE(app.Start());
+  app.SetCurrentLabelType(testing::Avery5160());
+  ASSERT_TRUE(app.CreateLabelDocument(app.currentLabelType()));
+  auto* window = qobject_cast<LabelDocWindow*>(app.mainWindow()->documentArea()->subWindowList().front()->widget());
+  ASSERT_NE(window, nullptr);
+  labelview::CLabelsView* view = window->view();
+  ASSERT_TRUE(view->ToolCommand(cmd::kToolFirst + 1));
+  const Rect page = window->document().GetBoundPG(0);
+  const draw::Point scroll = view->scrollPosition();
+  auto client = [&](int x, int y) {
+    const draw::Point p = view->ToPixels({page.left + x, page.top + y});
+    return draw::Point{p.x - scroll.x, p.y - scroll.y};
+  };
+  auto& tools = view->tools();
+  tools.MousePress(client(10, 10), {}, 1, 1000);
+  tools.MouseMove(client(160, 50), {}, 1040);
+  tools.MouseRelease(client(160, 50), {}, 1060);
+  ASSERT_TRUE(window->textEditing().active());
+  QTest::keyClicks(view, "one two");
+  text::TextEditor& editor = window->textEditing().editor();
+  editor.SelectAll();
+  // Paragraph Info: a left indent of half an inch typed with a comma.
+  window->document().prefs()[DocPrefs::kHorizontalUnit] = 1;  // inches
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<text::ParagraphInfoDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    auto* edit = d->field(text::ParagraphInfoDialog::kLeftIndent)->findChild<QLineEdit*>();
+    edit->selectAll();
+    QTest::keyClicks(edit, "0,5");
+    d->alignmentBox()->setCurrentIndex(text::kAlignRight);
+    d->accept();
+  });
+  QAction* paragraphInfo = FindAction(app.mainWindow()->menuBar(), "Paragraph Info...");
+  ASSERT_NE(paragraphInfo, nullptr);
+  app.mainWindow()->UpdateCommands();
+  for (QMenu* m : app.mainWindow()->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
+  ASSERT_TRUE(paragraphInfo->isEnabled());
+  paragraphInfo->trigger();
+  EXPECT_EQ(editor.CurrentFormat().leftIndent, 36);
+  EXPECT_EQ(editor.CurrentFormat().alignment, text::kAlignRight);
+  app.mainWindow()->command(cmd::kUndo)->trigger();
+  EXPECT_EQ(editor.CurrentFormat().leftIndent, 0) << "one undo step takes it all back";
+  // Character Info: Bold and a size of 20 for the selection, one step.
+  editor.SelectAll();
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<text::CharacterInfoDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->styleBox(text::kBoxBold)->click();
+    d->sizeBox()->setEditText("20");
+    d->accept();
+  });
+  FindAction(app.mainWindow()->menuBar(), "Character Info...")->trigger();
+  editor.SelectAll();
+  EXPECT_EQ(editor.Current().face, text::kFaceBold);
+  EXPECT_EQ(editor.Current().size, 20);
+  app.mainWindow()->command(cmd::kUndo)->trigger();
+  editor.SelectAll();
+  EXPECT_EQ(editor.Current().face, 0);
+  EXPECT_EQ(editor.Current().size, 12);
+  // Tabs: a stop added and written into the paragraph's tab block.
+  QTimer::singleShot(0, [] {
+    auto* d = qobject_cast<text::TabsDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    d->positionBox()->setValue(1);
+    d->button("Add")->click();
+    d->accept();
+  });
+  FindAction(app.mainWindow()->menuBar(), "Tabs...")->trigger();
+  EXPECT_EQ(editor.CurrentTabs().stops[0].position, 72);
+
+  // The Pointer tool with a counter frame selected: Bold and Larger change the frame.
+  ASSERT_TRUE(view->ToolCommand(cmd::kToolFirst));
+  FrameObject* counter = window->document().NewFrame(kCounterFrame);
+  ASSERT_NE(counter, nullptr);
+  FrameBox box = counter->box();
+  box.x = page.left + 20, box.y = page.top + 50;
+  counter->SetBox(box);
+  counter->fontSize = 12;
+  tools.pointer().selection().Select(counter);
+  app.mainWindow()->UpdateCommands();
+  for (QMenu* m : app.mainWindow()->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
+  QAction* bold = FindAction(app.mainWindow()->menuBar(), "Bold");
+  ASSERT_TRUE(bold->isEnabled());
+  EXPECT_FALSE(paragraphInfo->isEnabled()) << "paragraph commands stay with the text";
+  EXPECT_FALSE(FindAction(app.mainWindow()->menuBar(), "All Caps")->isEnabled());
+  bold->trigger();
+  EXPECT_EQ(counter->fontStyle, text::kFaceBold);
+  EXPECT_TRUE(bold->isChecked());
+  FindAction(app.mainWindow()->menuBar(), "Larger")->trigger();
+  EXPECT_EQ(counter->fontSize, 14);
+  EXPECT_EQ(UndoMenuText(window->document()), "Undo Change Frame");
+  app.mainWindow()->command(cmd::kUndo)->trigger();
+  EXPECT_EQ(counter->fontSize, 12);
 }
 
 }  // namespace

@@ -202,13 +202,13 @@ FrameFields DocumentText::FieldsOf(std::uint16_t frameId) {
   return FrameFields(page, first && first->location == kLocationPage, fieldName);
 }
 
-int DocumentText::RefreshStory(std::uint16_t frameId) {
+int DocumentText::RefreshStory(std::uint16_t frameId, int paragraph) {
   const std::uint16_t story = StoryOf(frameId);
   if (story == 0) return 0;
   FrameFields fields = FieldsOf(frameId);
   Story s(store_, story, styles_);
   const int count = s.ParagraphCount();
-  for (int i = 0; i < count; ++i) {
+  for (int i = paragraph < 0 ? 0 : paragraph; i < (paragraph < 0 ? count : std::min(count, paragraph + 1)); ++i) {
     if (int code = s.Select(i)) return code;
     s.RefreshFields(0, fields);  // a field that cannot grow keeps its text
   }
@@ -249,56 +249,112 @@ std::vector<const FrameObject*> DocumentText::Neighbours(const FrameEntry& entry
   return out;
 }
 
-int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
+int DocumentText::Gather(std::uint16_t frameId, ChainLayout* out, Kept* inputs, std::vector<std::uint16_t>& loaded) {
   *out = ChainLayout{};
   out->ids = doc_.Chain(frameId);
   if (out->ids.empty()) return kTextBadPosition;
-  const std::uint16_t story = StoryOf(out->ids.front());
-  if (story == 0) return 0;  // a frame without text: nothing to lay out
-
-  std::vector<std::uint16_t> loaded;
+  inputs->story = StoryOf(out->ids.front());
+  if (inputs->story == 0) return 0;
   FrameFields fields = FieldsOf(out->ids.front());
-  long page = 0;
-  const bool onPage = fields.PageNumber(&page);
-  const LayoutPrefs prefs = LayoutPrefsOf(doc_.prefs());
-  int code = 0;
+  inputs->onPage = fields.PageNumber(&inputs->page);
+  inputs->prefs = LayoutPrefsOf(doc_.prefs());
+  inputs->ids = out->ids;
   for (std::uint16_t id : out->ids) {
     FrameObject* f = Live(id, loaded);
     FrameEntry* e = doc_.FindFrame(id);
-    if (!f || !e) {
-      code = kTextBadPosition;
-      break;
-    }
+    if (!f || !e) return kTextBadPosition;
     out->areas.push_back(LayoutAreaOf(*f, Neighbours(*e, loaded)));
   }
-  Kept& kept = kept_[out->ids.front()];
-  if (code == 0 && kept.story == story && kept.version == store_.Version(story) && kept.page == page &&
-      kept.onPage == onPage && kept.prefs == prefs && kept.ids == out->ids && kept.areas == out->areas) {
-    *out = kept.layout;
-  } else if (code == 0) {
-    ++layoutRuns_;
-    Story s(store_, story, styles_);
-    code = s.Paragraphs(&out->paragraphs, &fields);
-    if (code == 0) {
-      LineLayout layout(out->paragraphs, styles_, fonts_, prefs);
-      TextPosition at;
-      for (std::size_t i = 0; i < out->ids.size(); ++i) {
-        out->lines.push_back(layout.LayoutFrame(out->areas[i], at));
-        if (FrameEntry* e = doc_.FindFrame(out->ids[i]); e && (e->textBlock != at.paragraph || e->textOffset != at.offset)) {
-          e->textBlock = at.paragraph;
-          e->textOffset = static_cast<std::uint16_t>(at.offset);
-        }
-        at = out->lines.back().next;
-      }
-      // Only the last frame of the chain can overflow.
-      for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
-      kept = Kept{story, store_.Version(story), page, onPage, prefs, out->ids, out->areas, *out};
+  inputs->areas = out->areas;
+  return 0;
+}
+
+bool DocumentText::Kept::Same(const Kept& now) const {
+  return story == now.story && page == now.page && onPage == now.onPage && prefs == now.prefs && ids == now.ids &&
+         areas == now.areas;
+}
+
+void DocumentText::StoreStarts(const ChainLayout& chain) {
+  for (std::size_t i = 0; i < chain.ids.size() && i < chain.lines.size(); ++i) {
+    const TextPosition at = chain.lines[i].start;
+    if (FrameEntry* e = doc_.FindFrame(chain.ids[i]); e && (e->textBlock != at.paragraph || e->textOffset != at.offset)) {
+      e->textBlock = at.paragraph;
+      e->textOffset = static_cast<std::uint16_t>(at.offset);
+    }
+  }
+}
+
+int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
+  std::vector<std::uint16_t> loaded;
+  Kept now;
+  int code = Gather(frameId, out, &now, loaded);
+  if (code == 0 && now.story != 0) {
+    Kept& kept = kept_[out->ids.front()];
+    now.version = store_.Version(now.story);
+    if (kept.Same(now) && kept.version == now.version) {
+      *out = kept.layout;
     } else {
-      kept_.erase(out->ids.front());
+      ++layoutRuns_;
+      FrameFields fields = FieldsOf(out->ids.front());
+      Story s(store_, now.story, styles_);
+      code = s.Paragraphs(&out->paragraphs, &fields);
+      if (code == 0) {
+        LineLayout layout(out->paragraphs, styles_, fonts_, now.prefs);
+        out->lines = layout.LayoutChain(out->areas);
+        StoreStarts(*out);
+        now.layout = *out;
+        kept = std::move(now);
+      } else {
+        kept_.erase(out->ids.front());
+      }
     }
   }
   for (std::uint16_t id : loaded) doc_.frames().Unload(id);
   return code;
+}
+
+int DocumentText::RelayoutEdit(std::uint16_t frameId, TextPosition edit, ChainLayout* out) {
+  std::vector<std::uint16_t> loaded;
+  Kept now;
+  int code = Gather(frameId, out, &now, loaded);
+  for (std::uint16_t id : loaded) doc_.frames().Unload(id);
+  if (code != 0 || now.story == 0) return code;
+  auto it = kept_.find(out->ids.front());
+  int count = 0;
+  if (it == kept_.end() || !it->second.Same(now) || store_.ParagraphCount(now.story, &count) != 0 ||
+      count != static_cast<int>(it->second.layout.paragraphs.size()) || edit.paragraph < 0 || edit.paragraph >= count)
+    return LayoutChain(frameId, out);
+  Kept& kept = it->second;
+  ChainLayout& chain = kept.layout;
+  const std::size_t p = static_cast<std::size_t>(edit.paragraph);
+  Paragraph fresh;
+  if (store_.ReadParagraph(now.story, edit.paragraph, &fresh) != 0) return LayoutChain(frameId, out);
+  FrameFields fields = FieldsOf(out->ids.front());
+  RefreshFields(fresh, 0, fields);
+  const int delta = static_cast<int>(fresh.text.size()) - static_cast<int>(chain.paragraphs[p].text.size());
+  // The frame whose lines hold the edit; text past the chain's last frame shows nowhere.
+  std::size_t frame = chain.lines.size();
+  for (std::size_t i = 0; i < chain.lines.size() && frame == chain.lines.size(); ++i)
+    for (const LineRecord& l : chain.lines[i].lines)
+      if (l.paragraph == edit.paragraph && edit.offset >= l.start && edit.offset <= l.start + l.count) frame = i;
+  if (frame == chain.lines.size()) return LayoutChain(frameId, out);
+  chain.paragraphs[p] = std::move(fresh);
+  ++relayoutRuns_;
+  LineLayout layout(chain.paragraphs, styles_, fonts_, now.prefs);
+  const bool moved = layout.Relayout(chain.lines[frame], chain.areas[frame], edit, delta);
+  // The following frames continue from the new end; the edited paragraph
+  // may also run on into them, where its offsets moved by delta.
+  bool follow = moved;
+  for (std::size_t i = frame + 1; i < chain.lines.size() && !follow; ++i)
+    follow = chain.lines[i].start.paragraph <= edit.paragraph;
+  if (follow)
+    for (std::size_t i = frame + 1; i < chain.lines.size(); ++i)
+      chain.lines[i] = layout.LayoutFrame(chain.areas[i], chain.lines[i - 1].next);
+  for (std::size_t i = 0; i + 1 < chain.lines.size(); ++i) chain.lines[i].overflow = false;
+  StoreStarts(chain);
+  kept.version = store_.Version(now.story);
+  *out = chain;
+  return 0;
 }
 
 void DocumentText::ReportOnce(std::uint16_t story, int code) {

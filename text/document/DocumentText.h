@@ -82,8 +82,9 @@ class DocumentText {
   // What the fields of a frame's text show.
   FrameFields FieldsOf(std::uint16_t frameId);
   // Refreshes the fields of a frame's story in the story itself (editing
-  // does this; drawing only refreshes its laid-out copy).
-  int RefreshStory(std::uint16_t frameId);
+  // does this; drawing only refreshes its laid-out copy): of one paragraph,
+  // or of all with -1.
+  int RefreshStory(std::uint16_t frameId, int paragraph = -1);
   // The story shown by a text frame, 0 for none.
   std::uint16_t StoryOf(std::uint16_t frameId);
 
@@ -100,8 +101,15 @@ class DocumentText {
   // The layout is kept and handed out again until the story, a frame's
   // box or its runaround obstacles, the page or the preferences change.
   int LayoutChain(std::uint16_t frameId, ChainLayout* out);
-  // How many times a chain was actually laid out (not handed out kept).
+  // After an edit inside paragraph edit.paragraph that left the number of
+  // paragraphs as it was (typing, Backspace, Delete, Shift+Enter): the kept
+  // layout is rebuilt from the edited line on only as far as the change
+  // reaches. Without a kept layout it is laid out whole.
+  int RelayoutEdit(std::uint16_t frameId, TextPosition edit, ChainLayout* out);
+  // How many times a chain was laid out whole (not handed out kept), and
+  // how many times only from an edited line on.
   int layoutRuns() const { return layoutRuns_; }
+  int relayoutRuns() const { return relayoutRuns_; }
 
   // The content step of text frames: their lines drawn into box (device
   // units, upright). Other kinds are left alone.
@@ -138,9 +146,16 @@ class DocumentText {
     std::vector<std::uint16_t> ids;
     std::vector<LayoutFrame> areas;
     ChainLayout layout;
+    // Made from the same frames, boxes, obstacles, page and preferences.
+    bool Same(const Kept& now) const;
   };
+  // The chain of a frame, its areas and what a layout of it depends on.
+  int Gather(std::uint16_t frameId, ChainLayout* out, Kept* inputs, std::vector<std::uint16_t>& loaded);
+  // Each frame's text start into its table entry.
+  void StoreStarts(const ChainLayout& chain);
   std::map<std::uint16_t, Kept> kept_;
   int layoutRuns_ = 0;
+  int relayoutRuns_ = 0;
 };
 
 }  // namespace kartello::text

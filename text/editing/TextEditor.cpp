@@ -63,9 +63,9 @@ int TextEditor::Begin(std::uint16_t frameId) {
   return code;
 }
 
-int TextEditor::Relayout() {
+int TextEditor::Relayout(const TextPosition* edit) {
   story_ = text_.StoryOf(frame_);
-  int code = text_.LayoutChain(frame_, &chain_);
+  int code = edit ? text_.RelayoutEdit(frame_, *edit, &chain_) : text_.LayoutChain(frame_, &chain_);
   if (chain_.paragraphs.empty()) chain_.paragraphs.push_back(Paragraph{});
   return code;
 }
@@ -231,6 +231,10 @@ bool TextEditor::Key(const KeyEvent& e) {
     ShowNumbered(MessageKind::Error, kTextManagerGroup, 4, 0);
     return false;
   }
+  // What the edit can touch: one paragraph unless a selection spans more.
+  const TextPosition from = selectionStart();
+  const bool spans = selectionEnd().paragraph != from.paragraph;
+  const int paragraphs = ParagraphCount();
   bool done = false;
   if (e.virtualKey && e.code == kKeyDelete) {
     done = DeleteForward();
@@ -253,8 +257,18 @@ bool TextEditor::Key(const KeyEvent& e) {
   }
   if (!done) return false;
   anchor_ = caret_;
-  text_.RefreshStory(frame_);
-  Relayout();
+  int count = 0;
+  const bool oneParagraph = !spans && caret_.paragraph == from.paragraph &&
+                            text_.store().ParagraphCount(story_, &count) == 0 && count == paragraphs;
+  if (oneParagraph) {
+    // Typing relays out from the changed line on, not the whole chain.
+    text_.RefreshStory(frame_, from.paragraph);
+    const TextPosition edit{from.paragraph, std::min(from.offset, caret_.offset)};
+    Relayout(&edit);
+  } else {
+    text_.RefreshStory(frame_);
+    Relayout();
+  }
   caret_ = anchor_ = Clamp(caret_);
   Changed();
   return true;
@@ -348,7 +362,7 @@ int TextEditor::DeleteSelection() {
   if (int code = s.Flush()) return code;
   caret_ = anchor_ = a;
   // The chain's copy follows, so that what comes next sees the new text.
-  Relayout();
+  Relayout(a.paragraph == b.paragraph ? &a : nullptr);
   return 0;
 }
 
@@ -477,29 +491,31 @@ void TextEditor::DragTo(std::uint16_t frameId, LPoint p) {
 
 // --- commands ----------------------------------------------------------------------------
 
+CurrentAttributes TextEditor::AttributesOf(int p, int offset) const {
+  const Paragraph& para = chain_.paragraphs[static_cast<std::size_t>(p)];
+  const StyleSheet& st = text_.styles().Find(para.styleId);
+  CurrentAttributes c;
+  c.font = st.chars.font, c.size = st.chars.size, c.face = st.chars.face, c.color = st.chars.color;
+  c.shade = st.chars.shade, c.vertical = st.chars.vertical, c.smallCaps = st.chars.smallCaps;
+  CharAttributes v = AttributesAt(para.runs, static_cast<std::size_t>(std::max(0, offset)));
+  if (v.mask & kRunFont) c.font = v.Get(kRunFont);
+  if (v.mask & kRunSize) c.size = v.Get(kRunSize);
+  if (v.mask & kRunStyle) c.face = v.Get(kRunStyle);
+  if (v.mask & kRunColor) c.color = v.Get(kRunColor);
+  if (v.mask & kRunShade) c.shade = v.Get(kRunShade);
+  if (v.mask & kRunVertical) c.vertical = v.Get(kRunVertical);
+  if (v.mask & kRunSmallCaps) c.smallCaps = v.Get(kRunSmallCaps);
+  const ParagraphFormat fmt = EffectiveFormat(st.format, para.override);
+  c.alignment = fmt.alignment;
+  c.lineSpacing = fmt.lineSpacing;
+  return c;
+}
+
 CurrentAttributes TextEditor::Current() const {
   CurrentAttributes out;
   if (ParagraphCount() == 0) return out;
   const TextPosition a = selectionStart(), b = selectionEnd();
-  auto charAt = [&](int p, int offset) {
-    const Paragraph& para = chain_.paragraphs[static_cast<std::size_t>(p)];
-    const StyleSheet& st = text_.styles().Find(para.styleId);
-    CurrentAttributes c;
-    c.font = st.chars.font, c.size = st.chars.size, c.face = st.chars.face, c.color = st.chars.color;
-    c.shade = st.chars.shade, c.vertical = st.chars.vertical, c.smallCaps = st.chars.smallCaps;
-    CharAttributes v = AttributesAt(para.runs, static_cast<std::size_t>(std::max(0, offset)));
-    if (v.mask & kRunFont) c.font = v.Get(kRunFont);
-    if (v.mask & kRunSize) c.size = v.Get(kRunSize);
-    if (v.mask & kRunStyle) c.face = v.Get(kRunStyle);
-    if (v.mask & kRunColor) c.color = v.Get(kRunColor);
-    if (v.mask & kRunShade) c.shade = v.Get(kRunShade);
-    if (v.mask & kRunVertical) c.vertical = v.Get(kRunVertical);
-    if (v.mask & kRunSmallCaps) c.smallCaps = v.Get(kRunSmallCaps);
-    const ParagraphFormat fmt = EffectiveFormat(st.format, para.override);
-    c.alignment = fmt.alignment;
-    c.lineSpacing = fmt.lineSpacing;
-    return c;
-  };
+  auto charAt = [this](int p, int offset) { return AttributesOf(p, offset); };
   // A caret shows what typing would get: the character before it.
   out = charAt(a.paragraph, HasSelection() ? a.offset : a.offset - 1);
   if (!HasSelection()) {
@@ -525,6 +541,29 @@ CurrentAttributes TextEditor::Current() const {
     }
   }
   return out;
+}
+
+ParagraphFormat TextEditor::CurrentFormat() const {
+  if (ParagraphCount() == 0) return {};
+  const Paragraph& para = chain_.paragraphs[static_cast<std::size_t>(selectionStart().paragraph)];
+  return EffectiveFormat(text_.styles().Find(para.styleId).format, para.override);
+}
+
+TabBlock TextEditor::CurrentTabs() const {
+  if (ParagraphCount() == 0) return {};
+  const Paragraph& para = chain_.paragraphs[static_cast<std::size_t>(selectionStart().paragraph)];
+  return para.tabs ? *para.tabs : text_.styles().Find(para.styleId).tabs;
+}
+
+int TextEditor::CurrentAreaWidth() const {
+  LineRef r = LineOf(selectionStart());
+  std::size_t f = r.record ? static_cast<std::size_t>(r.frame) : 0;
+  if (!r.record) {
+    const int index = chain_.IndexOf(frame_);
+    if (index >= 0) f = static_cast<std::size_t>(index);
+  }
+  if (f >= chain_.areas.size()) return 0;
+  return chain_.areas[f].area.right - chain_.areas[f].area.left;
 }
 
 int TextEditor::ApplyToSelection(const std::function<int(Paragraph&, std::size_t, std::size_t)>& apply) {
@@ -591,7 +630,10 @@ int TextEditor::Plain() {
 }
 
 int TextEditor::ToggleFace(int bit) {
-  const int face = Current().face;
+  // The selection's first character decides: bold there takes bold off
+  // the whole selection. A caret follows what typing would get.
+  const int face = HasSelection() ? AttributesOf(selectionStart().paragraph, selectionStart().offset).face
+                                  : Current().face;
   const bool set = face == kMixedValue || !(face & bit);
   if (!HasSelection()) {
     const int now = face == kMixedValue ? 0 : face;
@@ -635,6 +677,10 @@ int TextEditor::ToggleVertical(int vertical) {
 }
 
 int TextEditor::ChangeParagraphs(const std::function<void(ParagraphFormat&)>& change) {
+  return ChangeParagraphBlocks([&](ParagraphFormat& f, std::optional<TabBlock>&) { change(f); });
+}
+
+int TextEditor::ChangeParagraphBlocks(const std::function<void(ParagraphFormat&, std::optional<TabBlock>&)>& change) {
   if (!editing()) return kTextBadPosition;
   BeginStep(false);
   const TextPosition a = selectionStart(), b = selectionEnd();
@@ -643,7 +689,7 @@ int TextEditor::ChangeParagraphs(const std::function<void(ParagraphFormat&)>& ch
     if (int code = text_.store().ReadParagraph(story_, p, &para)) return code;
     const ParagraphFormat style = text_.styles().Find(para.styleId).format;
     ParagraphFormat format = EffectiveFormat(style, para.override);
-    change(format);
+    change(format, para.tabs);
     ParagraphOverride o = OverrideFor(style, format);
     para.override = o.mask ? std::optional<ParagraphOverride>(o) : std::nullopt;
     if (int code = text_.store().WriteParagraph(story_, p, para)) return code;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,13 @@ class TextEditor {
   int ToggleLineSpacing(int spacing);  // 3 one and a half, 4 double; again: single
   // Every paragraph touched by the selection.
   int ChangeParagraphs(const std::function<void(ParagraphFormat&)>& change);
+  // The same with each paragraph's own tab block (none: the style's stops).
+  int ChangeParagraphBlocks(const std::function<void(ParagraphFormat&, std::optional<TabBlock>&)>& change);
+  // The current paragraph's format, tab stops (its own or its style's) and
+  // the width of the text area of the frame showing it.
+  ParagraphFormat CurrentFormat() const;
+  TabBlock CurrentTabs() const;
+  int CurrentAreaWidth() const;
   int InsertPageNumber(int form);  // 0 arabic .. 4 lower-case letters
   int InsertDatabaseField(int field);
 
@@ -98,11 +106,14 @@ class TextEditor {
     int frame = -1, line = -1;
     const LineRecord* record = nullptr;
   };
-  int Relayout();
+  // The chain laid out again: from an edit inside one paragraph on, or whole.
+  int Relayout(const TextPosition* edit = nullptr);
   LineLayout Layout() const;
   int ParagraphCount() const { return static_cast<int>(chain_.paragraphs.size()); }
   int Length(int p) const;
   LineRef LineOf(TextPosition pos) const;
+  // The attributes of the character at offset of paragraph p.
+  CurrentAttributes AttributesOf(int p, int offset) const;
   std::vector<LineRef> AllLines() const;
   TextPosition Clamp(TextPosition pos) const;
   bool InsideField(TextPosition pos) const;

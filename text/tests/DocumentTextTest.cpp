@@ -283,6 +283,11 @@ TEST_F(DocumentTextTest, PaintingKeepsTheLayoutAndWritesNothing) {
   paintAll();
   paintAll();
   EXPECT_EQ(text.layoutRuns(), 4);
+  // And a change of the text preferences.
+  doc.prefs()[DocPrefs::kTabsWidth] = 30;
+  paintAll();
+  paintAll();
+  EXPECT_EQ(text.layoutRuns(), 5);
 }
 
 TEST_F(DocumentTextTest, FontTableRoundTripsThroughTheDocument) {

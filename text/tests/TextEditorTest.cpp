@@ -211,7 +211,13 @@ TEST_F(TextEditorTest, FaceAndSizeCommandsOnMixedSelections) {
   EXPECT_EQ(FaceAt(0, 1), kFaceBold);
   editor.Select({0, 0}, {0, 4});
   EXPECT_EQ(editor.Current().face, kMixedValue);
-  ASSERT_EQ(editor.ToggleFace(kFaceItalic), 0);  // mixed face: sets the bit, keeps bold
+  ASSERT_EQ(editor.ToggleFace(kFaceBold), 0);
+  EXPECT_EQ(FaceAt(0, 0), 0);
+  EXPECT_EQ(FaceAt(0, 3), 0);
+  editor.Select({0, 0}, {0, 2});
+  ASSERT_EQ(editor.ToggleFace(kFaceBold), 0);
+  editor.Select({0, 0}, {0, 4});
+  ASSERT_EQ(editor.ToggleFace(kFaceItalic), 0);  // the first character has no italic: set, bold kept
   EXPECT_EQ(FaceAt(0, 0), kFaceBold | kFaceItalic);
   EXPECT_EQ(FaceAt(0, 3), kFaceItalic);
   editor.Select({0, 0}, {0, 2});
@@ -263,6 +269,68 @@ TEST_F(TextEditorTest, UndoAndRedoOfEachStepKind) {
   // The copies of undone steps are freed with their record.
   ClearUndo(doc);
   EXPECT_EQ(doc.stories().entries().size(), 1u);
+}
+
+
+// Typing, Backspace, Delete and Shift+Enter relay out from the changed line
+// on: the chain is never laid out whole for them, and what they leave is
+// what a fresh layout of the story gives, in both frames of a chain.
+TEST_F(TextEditorTest, TypingRelaysOutFromTheChangedLineOnly) {
+  FrameObject* second = kartello::testing::PlaceFrame(doc, kTextFrame, 5, 80, 106, 200);
+  doc.LinkTextFrame(second->frameId(), frame->frameId());
+  ASSERT_EQ(editor.Begin(frame->frameId()), 0);
+  Type("one two three four five six seven");
+  editor.Key(Char(kKeyEnter));
+  const int whole = text.layoutRuns();
+  auto freshLines = [&] {
+    const DocumentText::ChainLayout& c = editor.chain();
+    LineLayout layout(c.paragraphs, text.styles(), text.fonts(), LayoutPrefsOf(doc.prefs()));
+    return layout.LayoutChain(c.areas);
+  };
+  auto expectFresh = [&](const char* step) {
+    const std::vector<FrameLines> fresh = freshLines();
+    const DocumentText::ChainLayout& c = editor.chain();
+    ASSERT_EQ(c.lines.size(), fresh.size()) << step;
+    for (std::size_t f = 0; f < fresh.size(); ++f) {
+      ASSERT_EQ(c.lines[f].lines.size(), fresh[f].lines.size()) << step << " frame " << f;
+      for (std::size_t i = 0; i < fresh[f].lines.size(); ++i) {
+        const LineRecord& a = c.lines[f].lines[i];
+        const LineRecord& b = fresh[f].lines[i];
+        EXPECT_EQ(std::tie(a.paragraph, a.start, a.count, a.top, a.bottom, a.width),
+                  std::tie(b.paragraph, b.start, b.count, b.top, b.bottom, b.width))
+            << step << " frame " << f << " line " << i;
+      }
+      EXPECT_EQ(c.lines[f].next, fresh[f].next) << step;
+      EXPECT_EQ(c.lines[f].overflow, fresh[f].overflow) << step;
+    }
+  };
+  // Enough words to run from the first frame into the second.
+  for (int i = 0; i < 12; ++i) {
+    Type("word ");
+    expectFresh("typing");
+  }
+  editor.Select({0, 4}, {0, 4});
+  Type("xxxxxxxxxx ");
+  expectFresh("a long word pushes lines into the next frame");
+  Press(kKeyDelete, 6);
+  expectFresh("Delete");
+  editor.Key(Char(kKeyBackspace));
+  editor.Key(Char(kKeyBackspace));
+  expectFresh("Backspace");
+  editor.Key(KeyEvent{kKeyEnter, false, true, false});
+  expectFresh("Shift+Enter");
+  editor.Select({1, 3}, {1, 20});
+  Type("z");
+  expectFresh("typing over a selection");
+  // Painting after the edits hands out the kept layout.
+  DocumentText::ChainLayout painted;
+  ASSERT_EQ(text.LayoutChain(second->frameId(), &painted), 0);
+  EXPECT_EQ(text.layoutRuns(), whole) << "no edit above laid the chain out whole";
+  EXPECT_GT(text.relayoutRuns(), 60);
+  // A new paragraph changes what follows: that is a whole layout.
+  editor.Key(Char(kKeyEnter));
+  EXPECT_EQ(text.layoutRuns(), whole + 1);
+  expectFresh("Enter");
 }
 
 }  // namespace
