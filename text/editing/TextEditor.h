@@ -77,6 +77,11 @@ class TextEditor {
   int ToggleLineSpacing(int spacing);  // 3 one and a half, 4 double; again: single
   // Every paragraph touched by the selection.
   int ChangeParagraphs(const std::function<void(ParagraphFormat&)>& change);
+  // One change of the story as its own "Change Text" step (replacing, text
+  // import): change edits the story and may move the selection; then the
+  // chain is laid out again.
+  using StoryChange = std::function<int(Story&, TextPosition& anchor, TextPosition& caret)>;
+  int ChangeStory(const StoryChange& change);
   int InsertPageNumber(int form);  // 0 arabic .. 4 lower-case letters
   int InsertDatabaseField(int field);
 
