@@ -6,6 +6,7 @@
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
+#include "CLabelsView.h"
 #include "SpellingDialog.h"
 #include "TextEditHost.h"
 #include "engine/Messages.h"
@@ -41,6 +42,11 @@ void SpellingCommands::Update() {
   for (auto& [id, a] : actions_) a->setEnabled(editing);
 }
 
+void BackToTheText(LabelDocWindow& window) {
+  window.activateWindow();
+  window.view()->setFocus();
+}
+
 void SpellingCommands::Check(text::SpellMode mode) {
   LabelDocWindow* w = app_.ActiveLabelWindow();
   if (!w || !w->textEditing().active()) return;
@@ -56,6 +62,7 @@ void SpellingCommands::Check(text::SpellMode mode) {
   auto ask = [this, parent] { return chooseDictionary ? chooseDictionary(parent).toStdString() : std::string(); };
   if (text::OpenDictionary(dictionary_, dictionaryPath_, ask) != 0) {
     Beep(0);
+    BackToTheText(*w);
     return;
   }
   text::SpellCheckRun run(host.editor(), dictionary_, mode);
@@ -64,6 +71,7 @@ void SpellingCommands::Check(text::SpellMode mode) {
     dialog.exec();
   }
   run.Finish();
+  BackToTheText(*w);
 }
 
 }  // namespace kartello::app

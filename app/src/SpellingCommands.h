@@ -16,6 +16,10 @@ class QWidget;
 namespace kartello::app {
 
 class KartelloApp;
+class LabelDocWindow;
+
+// After a dialog of a text command: the keys go to the text again.
+void BackToTheText(LabelDocWindow& window);
 
 // The "Spelling" submenu of the "Text" menu: "Word", "Paragraph" and
 // "Story" check the edited text frame's story. The dictionary is the

@@ -81,6 +81,8 @@ void SpellingDialog::ShowSuspect() {
   suspect_->setText(Ui(s.word));
   replaceWith_->setText(Ui(s.word));
   replace_->setEnabled(false);
+  replaceWith_->setFocus();
+  replaceWith_->selectAll();
   FillSuggestions();
   if (showSuspect_) showSuspect_();
 }

@@ -6,6 +6,7 @@
 #include "CLabelsView.h"
 #include "FindReplaceDialog.h"
 #include "LabelDocWindow.h"
+#include "SpellingCommands.h"
 #include "TextEditHost.h"
 #include "editing/ImportText.h"
 #include "labeltools/CommandTable.h"
@@ -42,7 +43,7 @@ void TextFindCommands::ImportText() {
   const QString path = chooseImportFile ? chooseImportFile(&window_, LastImportFolder()) : QString();
   if (!path.isEmpty()) LastImportFolder() = QFileInfo(path).absolutePath();
   if (text::ImportTextFile(host.editor(), path.toStdString()) == 0) host.ShowCaret();
-  window_.view()->setFocus();
+  BackToTheText(window_);
 }
 
 FindReplaceDialog* TextFindCommands::findDialog() const { return findDialog_; }
