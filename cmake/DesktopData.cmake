@@ -26,7 +26,8 @@ foreach(program kartello kartello-batch lynkette)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   endif()
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/resources/data/ZovLabels.dat DESTINATION ${data_dir})
+install(FILES ${PROJECT_SOURCE_DIR}/resources/data/ZovLabels.dat ${PROJECT_SOURCE_DIR}/resources/data/AmericanEnglish.dic
+  DESTINATION ${data_dir})
 install(FILES ${desktop}/kartello-256.png DESTINATION ${data_dir} RENAME kartello.png)
 install(FILES ${help_files} DESTINATION ${data_dir}/help)
 install(FILES ${desktop}/kartello.desktop ${desktop}/kartello-web.desktop

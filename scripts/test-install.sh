@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 cmake --install "$build" --prefix "$prefix" >/dev/null || fail "cmake --install"
 for f in bin/kartello bin/kartello-batch bin/lynkette \
-         share/kartello/ZovLabels.dat share/kartello/kartello.png share/kartello/help/index.html \
+         share/kartello/ZovLabels.dat share/kartello/AmericanEnglish.dic share/kartello/kartello.png share/kartello/help/index.html \
          share/applications/kartello.desktop share/applications/kartello-web.desktop \
          share/icons/hicolor/48x48/apps/kartello.png share/icons/hicolor/256x256/apps/kartello.png \
          share/mime/packages/kartello.xml; do

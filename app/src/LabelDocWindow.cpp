@@ -9,6 +9,7 @@
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
 #include "TextEditHost.h"
+#include "TextFindCommands.h"
 #include "database/Fields.h"
 #include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
@@ -37,6 +38,7 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
   panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
   textEdit_ = std::make_unique<TextEditHost>(*doc_, *text_, *panel_->view());
+  new TextFindCommands(*this);
   setFocusProxy(panel_->view());
   connect(panel_->view(), &labelview::CLabelsView::preferencesChanged, this, [this](bool textLayout) {
     if (textLayout) RelayoutText();

@@ -24,6 +24,7 @@
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "LabelMenus.h"
+#include "SpellingCommands.h"
 #include "ToolIcons.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -193,6 +194,7 @@ void MainWindow::BuildMenus() {
   for (QMenu* m : {layout, object}) connect(m, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
   textCommands_ = new TextCommands(app_, this);
   textCommands_->BuildMenu(menuBar());
+  (new SpellingCommands(app_, this))->Build(menuBar()->actions().constLast()->menu());
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);

@@ -37,6 +37,8 @@ class TextEditHost : public QObject, public labeltools::TextInput {
   // Around an undo of the document: the text position goes with the story.
   void AddUndoHooks(UndoHooks& hooks);
   void AfterUndo();
+  // Scrolls the view so that the caret (the end of the selection) shows.
+  void ShowCaret();
 
  signals:
   // The text or the selection changed (menus and toolbar follow).
@@ -48,7 +50,6 @@ class TextEditHost : public QObject, public labeltools::TextInput {
  private:
   bool Key(QKeyEvent* event);
   void Paint(QPainter& painter);
-  void ShowCaret();
   FrameObject* InView(std::uint16_t frameId) const;
   draw::Point CanvasPixels(const FrameObject& frame, text::LPoint local) const;
 

@@ -6,6 +6,7 @@
 #include <new>
 
 #include "engine/LittleEndian.h"
+#include "engine/UserData.h"
 #include "platform/ErrorCodes.h"
 #include "platform/FileSystem.h"
 #include "platform/Paths.h"
@@ -290,28 +291,6 @@ bool CDBLabel::Sort() {
   return true;
 }
 
-int EnsureUserCatalogue(std::string& path) {
-  std::string folder = Paths().UserDataFolder();
-  path = folder + "/" + kCatalogueFileName;
-  if (Files().Exists(path, nullptr)) return err::kOk;
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec) return err::FromErrno(ec.value());
-
-  std::string shipped = Paths().ProgramDataFolder() + "/" + kCatalogueFileName;
-  FileHandle from = kNoFile, to = kNoFile;
-  int code = FileOpenExisting(FileSpec::FromPath(shipped), kAccessRead, from);
-  if (code != err::kOk) return code;
-  // Never replaces a catalogue that appeared meanwhile.
-  code = FileCreateNew(FileSpec::FromPath(path), kAccessWrite, to);
-  if (code == err::kOk) {
-    int copied = FileCopy(from, -1, to, 64);
-    code = copied == 1 ? err::kOk : copied;  // 1: the shipped file is empty
-    FileClose(to);
-    if (code != err::kOk) FileDelete(FileSpec::FromPath(path));
-  }
-  FileClose(from);
-  return code == err::kFileExists ? err::kOk : code;
-}
+int EnsureUserCatalogue(std::string& path) { return EnsureUserCopy(kCatalogueFileName, path); }
 
 }  // namespace kartello

@@ -726,6 +726,26 @@ int TextEditor::InsertField(const std::function<int(Story&, std::size_t, const F
   return 0;
 }
 
+int TextEditor::ChangeStory(const StoryChange& change) {
+  if (!editing()) return kTextBadPosition;
+  BeginStep(false);
+  TextPosition anchor = anchor_, caret = caret_;
+  int code = 0;
+  {
+    Story s(text_.store(), story_, text_.styles());
+    code = change(s, anchor, caret);
+    const int flushed = s.Flush();
+    if (code == 0) code = flushed;
+  }
+  text_.RefreshStory(frame_);
+  Relayout();
+  anchor_ = Clamp(anchor);
+  caret_ = Clamp(caret);
+  pendingMask_ = 0;
+  Changed();
+  return code;
+}
+
 int TextEditor::InsertPageNumber(int form) {
   if (form < 0 || form > 4) return kTextBadPosition;
   return InsertField([form](Story& s, std::size_t at, const FieldSource& f) { return s.InsertPageNumber(at, form + 1, f); });

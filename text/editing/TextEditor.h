@@ -85,6 +85,11 @@ class TextEditor {
   ParagraphFormat CurrentFormat() const;
   TabBlock CurrentTabs() const;
   int CurrentAreaWidth() const;
+  // One change of the story as its own "Change Text" step (replacing, text
+  // import): change edits the story and may move the selection; then the
+  // chain is laid out again.
+  using StoryChange = std::function<int(Story&, TextPosition& anchor, TextPosition& caret)>;
+  int ChangeStory(const StoryChange& change);
   int InsertPageNumber(int form);  // 0 arabic .. 4 lower-case letters
   int InsertDatabaseField(int field);
 

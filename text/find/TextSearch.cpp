@@ -68,25 +68,42 @@ bool ReplacementFits(std::size_t paragraphLength, std::size_t replacementLength)
   return paragraphLength + replacementLength <= kMaxReplacedParagraph;
 }
 
-ReplaceAllResult ReplaceAll(std::vector<std::string>& paragraphs, std::size_t paragraph,
-                            std::size_t offset, std::string_view what, std::string_view with,
-                            const SearchOptions& options) {
+ReplaceAllResult ReplaceAllIn(const ParagraphText& text, std::size_t paragraphCount, std::size_t paragraph,
+                              std::size_t offset, std::string_view what, std::size_t withLength,
+                              const SearchOptions& options, const ReplaceMatch& replace) {
   ReplaceAllResult result;
-  ParagraphText text = [&](std::size_t i) { return std::string_view(paragraphs[i]); };
   for (;;) {
-    std::optional<Match> match = FindInStory(text, paragraphs.size(), paragraph, offset, what, options);
+    std::optional<Match> match = FindInStory(text, paragraphCount, paragraph, offset, what, options);
     if (!match || match->start == match->end) break;
-    std::string& target = paragraphs[match->paragraph];
-    if (!ReplacementFits(target.size(), with.size())) {
+    if (!ReplacementFits(WithoutParagraphEnd(text(match->paragraph)).size(), withLength)) {
       result.tooLarge = true;
       break;
     }
-    target.replace(match->start, match->end - match->start, with);
     paragraph = match->paragraph;
-    offset = match->start + with.size();
-    ++result.count;
+    if (replace(*match)) {
+      offset = match->start + withLength;
+      ++result.count;
+      result.last = *match;
+    } else {
+      offset = match->end;
+    }
   }
   return result;
+}
+
+ReplaceAllResult ReplaceAll(std::vector<std::string>& paragraphs, std::size_t paragraph,
+                            std::size_t offset, std::string_view what, std::string_view with,
+                            const SearchOptions& options) {
+  ParagraphText text = [&](std::size_t i) { return std::string_view(paragraphs[i]); };
+  return ReplaceAllIn(text, paragraphs.size(), paragraph, offset, what, with.size(), options,
+                      [&](const Match& m) {
+                        paragraphs[m.paragraph].replace(m.start, m.end - m.start, with);
+                        return true;
+                      });
+}
+
+bool SameText(std::string_view text, std::string_view what, const SearchOptions& options) {
+  return text.size() == what.size() && MatchesAt(text, 0, what, options.ignoreCase);
 }
 
 std::string InstancesChangedText(std::size_t count) {

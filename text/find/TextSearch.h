@@ -42,17 +42,27 @@ std::optional<Match> FindInStory(const ParagraphText& text, std::size_t paragrap
 // Whether a paragraph of this length may take the replacement (else error 505).
 bool ReplacementFits(std::size_t paragraphLength, std::size_t replacementLength);
 
-// Replace All over plain paragraphs from (paragraph, offset): each search
-// starts after the last replacement, so a replacement that contains the
-// search text does not loop. Stops at the first empty match or at a
-// replacement that does not fit; returns the number made.
+// Replace All from (paragraph, offset): each search starts after the last
+// replacement, so a replacement that contains the search text does not loop.
+// Stops at the first empty match or at a replacement that would make its
+// paragraph too large (tooLarge). replace(match) makes one replacement of
+// withLength bytes, or declines it (the search goes on after the match).
 struct ReplaceAllResult {
   std::size_t count = 0;
   bool tooLarge = false;
+  Match last;  // the last replacement's match
 };
+using ReplaceMatch = std::function<bool(const Match&)>;
+ReplaceAllResult ReplaceAllIn(const ParagraphText& text, std::size_t paragraphCount, std::size_t paragraph,
+                              std::size_t offset, std::string_view what, std::size_t withLength,
+                              const SearchOptions& options, const ReplaceMatch& replace);
+// The same over plain paragraphs.
 ReplaceAllResult ReplaceAll(std::vector<std::string>& paragraphs, std::size_t paragraph,
                             std::size_t offset, std::string_view what, std::string_view with,
                             const SearchOptions& options);
+
+// Whether text equals what, by the options' case rule.
+bool SameText(std::string_view text, std::string_view what, const SearchOptions& options);
 
 // The information box's text after Replace All.
 std::string InstancesChangedText(std::size_t count);

@@ -6,6 +6,10 @@
 
 namespace kartello::text::spelling {
 
+// The dictionary shipped beside the programs; the user's copy of it in the
+// data folder (EnsureUserCopy) is the one checked and added to.
+inline constexpr char kShippedDictionaryName[] = "AmericanEnglish.dic";
+
 // Out of memory while reading the word list.
 inline constexpr int kDictionaryOutOfMemory = -108;
 

@@ -266,6 +266,14 @@ int Story::DeleteBytes(std::size_t at, std::size_t count) {
   return 0;
 }
 
+int Story::Replace(std::size_t at, std::size_t count, std::string_view bytes) {
+  if (int code = Loaded()) return code;
+  if (bytes.find(kParagraphEnd) != std::string_view::npos) return kTextBadPosition;
+  if (int code = ReplaceKeepingFirst(para_, at, count, bytes)) return Refuse(code);
+  dirty_ = true;
+  return 0;
+}
+
 int Story::Split(std::size_t c) {
   if (int code = Loaded()) return code;
   if (c >= para_.text.size()) return kTextBadPosition;

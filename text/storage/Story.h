@@ -93,6 +93,9 @@ class Story {
   // more than 65500 characters refuses more (message 504).
   int InsertBytes(std::size_t at, std::string_view bytes);
   int DeleteBytes(std::size_t at, std::size_t count);
+  // Replaces count bytes at `at`; the new text takes the attributes the
+  // first replaced character had.
+  int Replace(std::size_t at, std::size_t count, std::string_view bytes);
   // Splits at offset (Enter); the new paragraph becomes index + 1.
   int Split(std::size_t at);
   // Removes the current paragraph's CR, joining the next paragraph to it.

@@ -56,11 +56,12 @@ void AddPointerCommands(CommandTable& table, LabelTools& tools) {
 }
 
 void AddPlaceholderCommands(CommandTable& table) {
-  // Object dialogs, text, printing, pictures, colours, label setup and return
+  // Object dialogs, printing, pictures, colours, label setup and return
   // addresses arrive with their own parts of the program. Barcode, counter,
-  // QuickAddress and field commands are the main window's (BarcodeCommands).
-  for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround, cmd::kImportText,
-                 cmd::kImportGraphics, cmd::kFindReplace, cmd::kLabelSetup, cmd::kPrintPreview,
+  // QuickAddress and field commands are the main window's (BarcodeCommands);
+  // text import and find/replace the label window's (TextFindCommands).
+  for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround,
+                 cmd::kImportGraphics, cmd::kLabelSetup, cmd::kPrintPreview,
                  cmd::kReturnAddressInfo, cmd::kCreateColor, cmd::kAlignObject, cmd::kCut, cmd::kCopy,
                  cmd::kPaste})
     table.AddDisabled(id);
