@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "ClipboardCommands.h"
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
@@ -174,6 +175,7 @@ void KartelloApp::RestorePlacement() {
 bool KartelloApp::CreateClipboardStore() {
   clipboard_ = new ClipboardWindow(window_.get());
   connect(clipboard_, &ClipboardWindow::visibilityChanged, window_.get(), &MainWindow::UpdateCommands);
+  connect(clipboard_, &ClipboardWindow::contentChanged, window_.get(), &MainWindow::UpdateCommands);
   return clipboard_->CreateStore(UserFilesFolder()) == 0;
 }
 
@@ -239,6 +241,7 @@ void KartelloApp::AddDocumentWindow(QWidget* view) {
     connect(frame, &CChFrameDB::commandsChanged, window_.get(), &MainWindow::UpdateCommands);
     connect(frame, &QObject::destroyed, window_.get(), &MainWindow::UpdateCommands, Qt::QueuedConnection);
   }
+  if (auto* label = qobject_cast<LabelDocWindow*>(view); label && clipboard_) AddClipboardCommands(*label, *clipboard_);
   child->installEventFilter(this);  // the save-changes question on close
   if (anyMaximized) child->show(); else child->showMaximized();
   window_->UpdateCommands();

@@ -58,7 +58,8 @@ void AddPointerCommands(CommandTable& table, LabelTools& tools) {
 void AddPlaceholderCommands(CommandTable& table) {
   // Object dialogs, text, printing, pictures, colours, label setup and return
   // addresses arrive with their own parts of the program. Barcode, counter,
-  // QuickAddress and field commands are the main window's (BarcodeCommands).
+  // QuickAddress and field commands are the main window's (BarcodeCommands);
+  // Cut, Copy and Paste the application's, which owns the clipboard store.
   for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround, cmd::kImportText,
                  cmd::kImportGraphics, cmd::kFindReplace, cmd::kLabelSetup, cmd::kPrintPreview,
                  cmd::kReturnAddressInfo, cmd::kCreateColor, cmd::kAlignObject, cmd::kCut, cmd::kCopy,
