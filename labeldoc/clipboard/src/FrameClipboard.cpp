@@ -80,7 +80,10 @@ bool CopyFrames(ClipboardStore& store, labeltools::Selection& selection, text::D
     e.kind = static_cast<std::uint8_t>(f->kind());
     e.size = static_cast<std::int32_t>(record.size());
     e.offset = store.files().Allocate(e.size);
-    if (e.offset < 0 || store.files().WriteAt(e.offset, e.size, record.data()) != 0) break;
+    if (e.offset < 0 || store.files().WriteAt(e.offset, e.size, record.data()) != 0) {
+      store.Reset();  // half a copy is no copy: the old token names nothing now
+      return false;
+    }
     e.flags = kEntryStored;
     if (f->kind() == kTextFrame)
       if (const std::uint16_t story = text.StoryOf(f->frameId()))

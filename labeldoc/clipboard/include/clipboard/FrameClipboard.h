@@ -14,8 +14,9 @@ namespace kartello::clipboard {
 
 // Copy (Pointer): the selected frames and their selected group frames are
 // stored relative to their common bounds, a text frame with its story.
-// False (the store untouched) when nothing is selected or the store is
-// unusable; otherwise *token names the new content.
+// False when nothing is selected (the store untouched) or the store is
+// unusable or cannot be written (the store emptied); otherwise *token names
+// the new content.
 bool CopyFrames(ClipboardStore& store, labeltools::Selection& selection, text::DocumentText& text, Token* token);
 
 // Paste (Pointer): a new frame for each stored one, the stored bounds' top-
