@@ -154,8 +154,10 @@ TEST_F(ClipboardTest, OnlyTheCurrentContentsOwnTokenIsHonoured) {
   ASSERT_TRUE(CopyFrames(store, selection(), text, &first));
   Token second{};
   ASSERT_TRUE(CopyFrames(store, selection(), text, &second));
-  ClipboardStore other{7};  // another running copy whose serials run alike
-  ASSERT_EQ(other.Create(dir.path()), 0);
+  // Another running copy whose serials happen to run alike makes the same
+  // token for its own content.
+  ClipboardStore other{7};
+  other.Seal(kFrameToken);
   const Token foreign = other.Seal(kFrameToken);
   auto bytes = [](const Token& t) { return std::string(t.begin(), t.end()); };
   Token asText = second;
@@ -176,10 +178,13 @@ TEST_F(ClipboardTest, OnlyTheCurrentContentsOwnTokenIsHonoured) {
       {"nothing", {true, std::nullopt, std::nullopt, false}, false, PasteSource::None},
   };
   for (const Case& c : cases) EXPECT_EQ(ChoosePaste(c.offer, store, c.textTool), c.expected) << c.name;
-  // A second store with the same serial history names other content: its
-  // token matches ours only by its serial, which is why ownership counts.
-  EXPECT_EQ(foreign[0], kFrameToken);
+  // The serial alone cannot tell the other program's token from ours, which
+  // is why a token counts only while this process owns the clipboard; and
+  // each program starts its serials somewhere else.
+  ASSERT_EQ(foreign, second);
+  EXPECT_EQ(ChoosePaste({false, std::nullopt, bytes(foreign), false}, store, false), PasteSource::None);
   ClipboardStore third;  // started from a random serial
+  third.Seal(kFrameToken);
   EXPECT_FALSE(third.Honours(second, kFrameToken));
 }
 
