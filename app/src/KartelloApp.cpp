@@ -18,6 +18,7 @@
 
 #include "AutoSaveDriver.h"
 #include "CLabelsView.h"
+#include "ClipboardCommands.h"
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
 #include "DocTemplates.h"
@@ -179,6 +180,7 @@ void KartelloApp::RestorePlacement() {
 bool KartelloApp::CreateClipboardStore() {
   clipboard_ = new ClipboardWindow(window_.get());
   connect(clipboard_, &ClipboardWindow::visibilityChanged, window_.get(), &MainWindow::UpdateCommands);
+  connect(clipboard_, &ClipboardWindow::contentChanged, window_.get(), &MainWindow::UpdateCommands);
   return clipboard_->CreateStore(UserFilesFolder()) == 0;
 }
 
@@ -244,6 +246,7 @@ void KartelloApp::AddDocumentWindow(QWidget* view) {
     connect(frame, &CChFrameDB::commandsChanged, window_.get(), &MainWindow::UpdateCommands);
     connect(frame, &QObject::destroyed, window_.get(), &MainWindow::UpdateCommands, Qt::QueuedConnection);
   }
+  if (auto* label = qobject_cast<LabelDocWindow*>(view); label && clipboard_) AddClipboardCommands(*label, *clipboard_);
   child->installEventFilter(this);  // the save-changes question on close
   if (auto* label = qobject_cast<LabelDocWindow*>(view)) {
     // Auto-save follows the document's preferences from its first view on.

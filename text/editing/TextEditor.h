@@ -93,6 +93,18 @@ class TextEditor {
   int InsertPageNumber(int form);  // 0 arabic .. 4 lower-case letters
   int InsertDatabaseField(int field);
 
+  // --- clipboard ----------------------------------------------------------
+  // The paragraphs touched by the selection, whole with their formats, tabs
+  // and runs, less the text before the selection in the first one and after
+  // it in the last one.
+  int CopySelection(std::vector<Paragraph>* out) const;
+  // Deletes the selection as Backspace would, as one "Change Text" step.
+  int CutSelection();
+  // Inserts paragraphs (each ending in its CR) at the caret, in place of the
+  // selection, as one "Change Text" step. A paragraph that would pass its
+  // limit refuses the paste with message 505 and nothing changes.
+  int Paste(const std::vector<Paragraph>& paragraphs);
+
   // After an undo or redo of "Change Text": the frame's story may be the other one.
   void AfterUndo(TextPosition restored);
 

@@ -99,32 +99,38 @@ void CreateTool::TrackFinish(Tracker& t) {
   tools_.ReturnToPointer(t.mods);
 }
 
+void ApplyToolDefaults(FrameObject& f, const ToolDefaults& d) {
+  f.lineColor = d.lineColor;
+  f.lineShade = d.lineShade;
+  f.fillColor = d.fillColor;
+  f.fillShade = d.fillShade;
+  f.backgroundColor = d.backgroundColor;
+  f.linePattern = d.linePattern;
+  f.fillPattern = d.fillPattern;
+  f.contentPattern = d.contentPattern;
+  f.contentColor = d.contentColor;
+  f.contentShade = d.contentShade;
+  f.fontId = d.fontId;
+  f.fontSize = d.fontSize;
+  f.fontStyle = d.fontStyle;
+  f.textInset = d.textInset;
+  f.recordField = d.recordField;
+  FrameBox box = f.box();
+  box.lineWidth = d.lineWidth;
+  box.lineStyle = d.lineStyle;
+  f.SetBox(box);
+}
+
 FrameObject* CreateTool::CreateFrom(const draw::Rect& px, draw::Point first, draw::Point second) {
   if (!BigEnough(px)) return nullptr;
   FrameObject* f = tools_.doc().NewFrame(kindCreated());  // says so when the view is full
   if (!f) return nullptr;
   if (f->kind() == kTextFrame && tools_.textInput) tools_.textInput->NewTextFrame(*f);
   const ToolDefaults& d = defaults;
-  f->lineColor = d.lineColor;
-  f->lineShade = d.lineShade;
-  f->fillColor = d.fillColor;
-  f->fillShade = d.fillShade;
-  f->backgroundColor = d.backgroundColor;
-  f->linePattern = d.linePattern;
-  f->fillPattern = d.fillPattern;
-  f->contentPattern = d.contentPattern;
-  f->contentColor = d.contentColor;
-  f->contentShade = d.contentShade;
-  f->fontId = d.fontId;
-  f->fontSize = d.fontSize;
-  f->fontStyle = d.fontStyle;
-  f->textInset = d.textInset;
+  ApplyToolDefaults(*f, d);
   if (index() == kDatabaseFieldTool) f->recordField = static_cast<std::int16_t>(field);
-  else f->recordField = d.recordField;
   const draw::Scale s = tools_.scale();
   FrameBox box = f->box();
-  box.lineWidth = d.lineWidth;
-  box.lineStyle = d.lineStyle;
   if (kindCreated() == kLineFrame) {
     if (!SetLineEnds(box, s.ToPoints(first), s.ToPoints(second))) Beep(3);
   } else {

@@ -42,6 +42,9 @@ struct ToolDefaults {
   std::string barcodeData;  // the Barcode tool's default data
 };
 
+// Gives a new frame a tool's defaults (colours, patterns, font, line).
+void ApplyToolDefaults(FrameObject& f, const ToolDefaults& d);
+
 // One of the document's 17 tools.
 class Tool : public TrackOps {
  public:
