@@ -24,6 +24,7 @@
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "LabelMenus.h"
+#include "PrintKey.h"
 #include "ToolIcons.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -82,6 +83,7 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
   connect(build, &QAction::triggered, &app_, &KartelloApp::BuildInformation);
   addAction(build);
   commands_[cmd::kBuildInformation] = build;
+  InstallPrintKey(*this, app_);
 }
 
 MainWindow::~MainWindow() {

@@ -10,14 +10,11 @@
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
 #include "dbwin/CFilteredEdit.h"
+#include "dbwin/DbDialogs.h"
 #include "dbwin/FieldGrid.h"
 #include "engine/Cp1252.h"
 
 namespace kartello::app {
-
-namespace {
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
-}  // namespace
 
 CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), grid_(new FieldGrid(this, 0, true)) {
@@ -66,10 +63,7 @@ void CViewDataEntry::RefreshLabels() {
   const bool international = doc_.International();
   grid_->SetInternational(international);
   grid_->RefreshUserNames();
-  for (int c = 1; c <= db::kCategoryCount; ++c) {
-    std::string name = doc_.db().header().CategoryName(c);
-    categories_[static_cast<std::size_t>(c - 1)]->setText(name.empty() ? QString("Category %1").arg(c) : FromEngine(name));
-  }
+  for (int c = 1; c <= db::kCategoryCount; ++c) categories_[static_cast<std::size_t>(c - 1)]->setText(CategoryLabel(doc_, c));
 }
 
 void CViewDataEntry::ShowRecord() {
