@@ -255,6 +255,8 @@ int Database::ApplyCategories(CategoryOp op, std::uint16_t bits) {
   DbRecord record;
   int done = 0;
   for (int r = f.index.First(); r == 1; r = f.index.Next()) {
+    // Stopped: the records done so far keep their new categories.
+    if (UserAbort()) break;
     const std::int64_t offset = f.index.CurrentRecord();
     f.ReadRecord(offset, record);
     if (f.damage) break;

@@ -177,10 +177,12 @@ bool CChFrameDB::RunCommand(int id) {
       return true;
     }
     case kSort:
-      if (RunSort(this, *doc_)) Refresh(true);
-      return true;
     case kSelectCategories:
-      if (RunSelectCategories(this, *doc_)) Refresh(true);
+      // A new view: its first record is shown, ready for typing.
+      if (id == kSort ? RunSort(this, *doc_) : RunSelectCategories(this, *doc_)) {
+        Refresh(true);
+        form_->FocusField(doc_->FocusField());
+      }
       return true;
     case kSetCategories:
     case kResetCategories:

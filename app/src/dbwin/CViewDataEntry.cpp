@@ -62,7 +62,13 @@ CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
 void CViewDataEntry::RefreshLabels() {
   const bool international = doc_.International();
   grid_->SetInternational(international);
-  grid_->RefreshUserNames();
+  // This database's own names: the field table holds those of the active one,
+  // which may be another database's while this window is being made.
+  const std::array<std::string, db::kUserFieldCount> names = doc_.UserFieldNames();
+  std::array<QString, db::kUserFieldCount> labels;
+  for (std::size_t n = 0; n < names.size(); ++n)
+    labels[n] = names[n].empty() ? QString("UserField%1").arg(n + 1) : FromEngine(names[n]);
+  grid_->SetUserNames(labels);
   for (int c = 1; c <= db::kCategoryCount; ++c) categories_[static_cast<std::size_t>(c - 1)]->setText(CategoryLabel(doc_, c));
 }
 

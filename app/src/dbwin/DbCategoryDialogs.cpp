@@ -6,7 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
-#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -41,6 +41,14 @@ std::array<QCheckBox*, db::kCategoryCount> CategoryBoxes(QWidget* parent, QGridL
     boxes[static_cast<std::size_t>(c - 1)] = box;
   }
   return boxes;
+}
+
+// An edit for a category or user field name (31 characters), wide enough to show one.
+QLineEdit* NameEdit(QWidget* parent, const std::string& name) {
+  auto* edit = new QLineEdit(FromEngine(name), parent);
+  edit->setMaxLength(db::kNameSlot - 1);
+  edit->setMinimumWidth(edit->fontMetrics().averageCharWidth() * 24);
+  return edit;
 }
 
 // "None", then the display names of fields 0..19 (unnamed user fields generic).
@@ -101,16 +109,17 @@ bool RunChangeCategories(QWidget* parent, db::DatabaseDocument& doc, db::Categor
 bool RunNameCategories(QWidget* parent, db::DatabaseDocument& doc) {
   QDialog dialog(parent);
   dialog.setWindowTitle("Name User Categories");
+  // 1 to 7 down the left, 8 to 14 down the right: Tab goes in number order.
   auto* grid = new QGridLayout;
   std::array<std::string, db::kCategoryCount> names = doc.CategoryNames();
   std::array<QLineEdit*, db::kCategoryCount> edits{};
+  constexpr int kRows = (db::kCategoryCount + 1) / 2;
   for (int c = 1; c <= db::kCategoryCount; ++c) {
-    auto* edit = new QLineEdit(FromEngine(names[static_cast<std::size_t>(c - 1)]), &dialog);
-    edit->setMaxLength(db::kNameSlot - 1);
+    auto* edit = NameEdit(&dialog, names[static_cast<std::size_t>(c - 1)]);
     edit->setObjectName(QString("CategoryName%1").arg(c));
-    auto* form = new QFormLayout;
-    form->addRow(QString("%1.").arg(c), edit);
-    grid->addLayout(form, (c - 1) / 2, (c - 1) % 2);
+    const int row = (c - 1) % kRows, column = (c - 1) / kRows * 2;
+    grid->addWidget(new QLabel(QString("%1.").arg(c), &dialog), row, column, Qt::AlignRight);
+    grid->addWidget(edit, row, column + 1);
     edits[static_cast<std::size_t>(c - 1)] = edit;
   }
   if (!RunWithButtons(dialog, grid)) return false;
@@ -126,8 +135,7 @@ bool RunNameUserFields(QWidget* parent, db::DatabaseDocument& doc) {
   std::array<std::string, db::kUserFieldCount> names = doc.UserFieldNames();
   std::array<QLineEdit*, db::kUserFieldCount> edits{};
   for (int n = 1; n <= db::kUserFieldCount; ++n) {
-    auto* edit = new QLineEdit(FromEngine(names[static_cast<std::size_t>(n - 1)]), &dialog);
-    edit->setMaxLength(db::kNameSlot - 1);
+    auto* edit = NameEdit(&dialog, names[static_cast<std::size_t>(n - 1)]);
     edit->setObjectName(QString("UserFieldName%1").arg(n));
     form->addRow(QString("User Field %1").arg(n), edit);
     edits[static_cast<std::size_t>(n - 1)] = edit;
