@@ -22,7 +22,6 @@ namespace kartello::app {
 namespace {
 const char* kDatabaseFilter = "Database (*.dbl);;All Files (*.*)";
 
-
 // The file dialog's name with the database extension when it has none.
 QString WithExtension(QString path) {
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".dbl";
