@@ -25,6 +25,7 @@
 #include "LabelDocWindow.h"
 #include "LabelMenus.h"
 #include "SpellingCommands.h"
+#include "PrintKey.h"
 #include "ToolIcons.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -83,6 +84,7 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
   connect(build, &QAction::triggered, &app_, &KartelloApp::BuildInformation);
   addAction(build);
   commands_[cmd::kBuildInformation] = build;
+  InstallPrintKey(*this, app_);
 }
 
 MainWindow::~MainWindow() {

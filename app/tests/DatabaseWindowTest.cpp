@@ -2,19 +2,26 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 
 #include "dbwin/DbEngine.h"
+#include "database/Fields.h"
 #include "CommandIds.h"
 #include "KartelloApp.h"
 #include "MainWindow.h"
+#include "PrintKey.h"
 #include "SplashWindow.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -34,6 +41,23 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// Fills in the next modal dialog when it shows and presses OK.
+void AnswerDialog(const std::function<void(QDialog&)>& fill) {
+  QTimer::singleShot(0, [fill] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    fill(*dialog);
+    dialog->accept();
+  });
+}
+
+template <class W>
+W* Child(QDialog& dialog, const char* name) {
+  W* w = dialog.findChild<W*>(name);
+  EXPECT_NE(w, nullptr) << name;
+  return w;
 }
 
 class DatabaseWindowTest : public ::testing::Test {
@@ -218,6 +242,100 @@ TEST_F(DatabaseWindowTest, TheEditMenuCutsCopiesPastesAndClearsInTheFocusedField
   EXPECT_FALSE(run(labeltools::cmd::kClear));  // nothing left to clear
   app->CloseAll();
   QApplication::processEvents();
+}
+
+TEST_F(DatabaseWindowTest, CategoryNameAndSortDialogsChangeTheDatabaseAndTheWindowFollows) {
+  const std::string path = MakeClients();
+  auto app = std::make_unique<KartelloApp>(QStringList{"kartello"});
+  ASSERT_TRUE(app->Start());
+  MainWindow* main = app->mainWindow();
+  ASSERT_TRUE(app->OpenFile(QString::fromStdString(path)));
+  CChFrameDB* frame = app->ActiveDatabaseWindow();
+  db::DatabaseDocument& doc = frame->document();
+  auto run = [main](int id) {
+    main->UpdateCommands();
+    ASSERT_TRUE(main->command(id)->isEnabled()) << id;
+    main->command(id)->trigger();
+  };
+  auto* sortBox = main->findChild<QComboBox*>("SortBox");
+
+  AnswerDialog([](QDialog& d) { Child<QLineEdit>(d, "UserFieldName1")->setText("Birthday"); });
+  run(db::dbcmd::kCreateUserFields);
+  EXPECT_EQ(sortBox->itemText(2 + db::kUserField1), "Birthday");  // the toolbar's lists follow
+  EXPECT_EQ(sortBox->itemText(2 + db::kUserField2), "UserField2");
+  AnswerDialog([](QDialog& d) { Child<QLineEdit>(d, "CategoryName2")->setText("Friends"); });
+  run(db::dbcmd::kCreateUserCategories);
+  EXPECT_EQ(frame->form()->category(2)->text(), "Friends");
+
+  // Category 2 for every record of the view, then only category 2 is viewed.
+  AnswerDialog([](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Set Categories...");
+    Child<QCheckBox>(d, "Category2")->setChecked(true);
+  });
+  run(db::dbcmd::kSetCategories);
+  EXPECT_TRUE(frame->form()->category(2)->isChecked());
+  AnswerDialog([](QDialog& d) {
+    auto* all = Child<QCheckBox>(d, "ViewAllCategories");
+    EXPECT_TRUE(all->isChecked());
+    EXPECT_FALSE(Child<QCheckBox>(d, "Category2")->isEnabled());
+    all->setChecked(false);
+    Child<QCheckBox>(d, "Category3")->setChecked(true);
+  });
+  run(db::dbcmd::kSelectCategories);
+  EXPECT_EQ(doc.counts().view, 0);
+  EXPECT_FALSE(main->command(db::dbcmd::kSetCategories)->isEnabled());
+  AnswerDialog([](QDialog& d) {
+    Child<QCheckBox>(d, "Category3")->setChecked(false);
+    Child<QCheckBox>(d, "Category2")->setChecked(true);
+  });
+  run(db::dbcmd::kSelectCategories);
+  EXPECT_EQ(doc.counts().view, 3);
+
+  // Sort...: the city, descending (equal cities in reverse file order).
+  AnswerDialog([](QDialog& d) {
+    EXPECT_EQ(Child<QComboBox>(d, "SortField1")->currentText(), "LastName");
+    Child<QComboBox>(d, "SortField1")->setCurrentIndex(1 + db::kCity);
+    Child<QComboBox>(d, "SortField2")->setCurrentIndex(0);
+    Child<QRadioButton>(d, "Descending")->setChecked(true);
+  });
+  run(db::dbcmd::kSort);
+  EXPECT_EQ(doc.RowText(0), "Adams");
+  EXPECT_EQ(doc.RowText(1), "Baker");
+  EXPECT_EQ(sortBox->currentIndex(), 2 + db::kCity);
+
+  // Find One keeps its date in the convention of the moment.
+  run(db::dbcmd::kFindOne);
+  QDialog* findOne = nullptr;
+  for (QDialog* d : frame->findChildren<QDialog*>())
+    if (d->windowTitle() == "Find One") findOne = d;
+  ASSERT_NE(findOne, nullptr);
+  CFilteredEdit* date = findOne->findChild<CFilteredEdit*>("Date");
+  ASSERT_NE(date, nullptr);
+  date->setText("12/25/1998");
+  AnswerDialog([](QDialog& d) {
+    for (QRadioButton* b : d.findChildren<QRadioButton*>())
+      if (b->text() == "International") b->setChecked(true);
+  });
+  run(db::dbcmd::kDataEntryOptions);
+  ASSERT_TRUE(doc.International());
+  EXPECT_EQ(date->text(), "25/12/1998");
+  findOne->close();
+
+  // Ctrl+P runs the command of the active window's kind.
+  EXPECT_EQ(PrintKeyCommand(DocumentKind::kDatabase), 33478);
+  EXPECT_EQ(PrintKeyCommand(DocumentKind::kNone), 0);
+  int reports = 0;
+  QAction report(main);
+  QObject::connect(&report, &QAction::triggered, [&reports] { ++reports; });
+  main->RegisterCommand(PrintKeyCommand(DocumentKind::kDatabase), &report);
+  QApplication::processEvents();
+  for (SplashWindow* splash : main->findChildren<SplashWindow*>()) splash->close();
+  Activate(main);
+  QTest::keyClick(main, Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(reports, 1);
+  app->CloseAll();
+  QApplication::processEvents();
+  db::SetUserFieldNames(nullptr);  // the field table is the program's
 }
 
 }  // namespace

@@ -271,7 +271,15 @@ bool DatabaseDocument::Enabled(int id) const {
     case dbcmd::kSaveAs:
     case dbcmd::kReturnAddressInfo:
     case dbcmd::kPreferences:
-    case dbcmd::kDataEntryOptions: return true;
+    case dbcmd::kDataEntryOptions:
+    case dbcmd::kSelectCategories:
+    case dbcmd::kCreateUserCategories:
+    case dbcmd::kCreateUserFields:
+    case dbcmd::kSort: return true;
+    // They change the records of the view: there must be some.
+    case dbcmd::kSetCategories:
+    case dbcmd::kResetCategories:
+    case dbcmd::kInvertCategories: return f.viewCount > 0;
     case dbcmd::kFastFill: return FastFillMode() == 0 && (ShowsEntryRecord() || fastFillDone_);
     default: return id >= dbcmd::kBrowseFieldFirst && id < dbcmd::kBrowseFieldFirst + kFormFields;
   }

@@ -237,10 +237,10 @@ int Database::BulkMailPasses(std::vector<BulkEntry>& entries, bool cancellable) 
   return 0;
 }
 
-void Database::SetCategorySelection(bool all, const std::array<bool, kCategoryCount>& chosen) {
+int Database::SetCategorySelection(bool all, const std::array<bool, kCategoryCount>& chosen) {
   header().SetAllCategories(all);
   for (int c = 1; c <= kCategoryCount; ++c) header().SetCategoryChosen(c, chosen[static_cast<std::size_t>(c - 1)]);
-  RebuildView(true);
+  return RebuildView(true);
 }
 
 int Database::ApplyCategories(CategoryOp op, std::uint16_t bits) {
@@ -255,6 +255,8 @@ int Database::ApplyCategories(CategoryOp op, std::uint16_t bits) {
   DbRecord record;
   int done = 0;
   for (int r = f.index.First(); r == 1; r = f.index.Next()) {
+    // Stopped: the records done so far keep their new categories.
+    if (UserAbort()) break;
     const std::int64_t offset = f.index.CurrentRecord();
     f.ReadRecord(offset, record);
     if (f.damage) break;

@@ -203,6 +203,13 @@ std::string StoredDate(std::string_view shown, bool international, const Calenda
   return international ? year + middle + first : year + first + middle;
 }
 
+std::string ReconvertDate(std::string_view shown, bool fromInternational, bool toInternational,
+                          const CalendarDate& today) {
+  if (fromInternational == toInternational) return std::string(shown);
+  const std::string stored = StoredDate(shown, fromInternational, today);
+  return stored.empty() ? std::string(shown) : DateForDisplay(stored, toInternational);
+}
+
 bool IsStateCode(std::string_view text) {
   if (text.size() != 2) return false;
   std::string upper(text);

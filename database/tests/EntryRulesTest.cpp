@@ -87,6 +87,25 @@ TEST(EntryRules, DatesAreCompletedBeforeTheyAreStored) {
   EXPECT_EQ(StoredDate("", false, kToday), "");
 }
 
+TEST(EntryRules, AnOpenDateFieldFollowsAChangeOfConvention) {
+  struct Case {
+    const char* shown;
+    bool from, to;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"12/25/1998", false, true, "25/12/1998"},
+      {"25/12/1998", true, false, "12/25/1998"},
+      {"1/5/98", false, true, "05/01/2098"},     // completed as leaving the field would
+      {"19981225", false, true, "25/12/1998"},   // eight digits are the stored form
+      {"12/25/1998", false, false, "12/25/1998"},  // no change of convention: as typed
+      {"1/5", true, true, "1/5"},
+      {"13/25/1998", false, true, "13/25/1998"},  // no date: left for the user to see
+      {"", false, true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReconvertDate(c.shown, c.from, c.to, kToday), c.after) << c.shown;
+}
+
 TEST(EntryRules, StateCodesAndTheEntryOrder) {
   for (const char* code : {"AL", "FM", "MP", "PW", "VI", "AR", "ny"}) EXPECT_TRUE(IsStateCode(code)) << code;
   for (const char* code : {"XX", "A", "NYC", ""}) EXPECT_FALSE(IsStateCode(code)) << code;

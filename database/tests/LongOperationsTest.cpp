@@ -3,6 +3,8 @@
 // their size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "database/Database.h"
 #include "database/Recovery.h"
 #include "engine/LittleEndian.h"
@@ -68,6 +70,26 @@ TEST_F(LongOperationsTest, ACancelledSortOrBulkMailOrderBringsTheViewBeforeBack)
   progress.cancelFrom = 0;
   ASSERT_EQ(db.SortBy(kZipCode), 0);
   EXPECT_GT(progress.steps, 0);
+}
+
+TEST_F(LongOperationsTest, StoppingACategoryChangeKeepsTheRecordsDoneSoFar) {
+  Database db;
+  ASSERT_EQ(db.Create(Path()), 0);
+  Append(db, People(600));
+  ASSERT_EQ(db.SortBy(kLastName), 0);
+  ScriptedProgress progress;
+  progress.cancelFrom = 101;
+  ASSERT_EQ(db.ApplyCategories(CategoryOp::kSet, 0b10), 0);
+  EXPECT_EQ(progress.titles.back(), "Set Categories...");
+  std::vector<std::uint16_t> bits;
+  DbRecord r;
+  for (int k = db.file().index.First(); k == 1; k = db.file().index.Next()) {
+    db.file().ReadRecord(db.file().index.CurrentRecord(), r);
+    bits.push_back(r.Categories());
+  }
+  EXPECT_EQ(std::count(bits.begin(), bits.begin() + 100, 0b10), 100);
+  EXPECT_EQ(std::count(bits.begin() + 100, bits.end(), 0), 500);
+  EXPECT_EQ(db.Form().Categories(), 0b10);  // the current record was read again
 }
 
 TEST_F(LongOperationsTest, ACancelledPackOrRecoveryChangesNothing) {

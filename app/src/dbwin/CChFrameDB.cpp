@@ -22,8 +22,6 @@ namespace kartello::app {
 namespace {
 const char* kDatabaseFilter = "Database (*.dbl);;All Files (*.*)";
 
-std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
-
 // The file dialog's name with the database extension when it has none.
 QString WithExtension(QString path) {
   if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty()) path += ".dbl";
@@ -168,10 +166,39 @@ bool CChFrameDB::RunCommand(int id) {
       db::ApplyFilterKind(*doc_, 0);
       Refresh(true);
       return true;
-    case kDataEntryOptions:
+    case kDataEntryOptions: {
+      const bool wasInternational = doc_->International();
       if (RunDataEntryOptions(this, *doc_)) {
+        FindOneConventionChanged(findOne_, wasInternational, doc_->International());
         form_->RefreshLabels();
         Refresh(true);
+      }
+      return true;
+    }
+    case kSort:
+    case kSelectCategories:
+      // A new view: its first record is shown, ready for typing.
+      if (id == kSort ? RunSort(this, *doc_) : RunSelectCategories(this, *doc_)) {
+        Refresh(true);
+        form_->FocusField(doc_->FocusField());
+      }
+      return true;
+    case kSetCategories:
+    case kResetCategories:
+    case kInvertCategories: {
+      const db::CategoryOp op = id == kSetCategories     ? db::CategoryOp::kSet
+                                : id == kResetCategories ? db::CategoryOp::kReset
+                                                         : db::CategoryOp::kInvert;
+      if (RunChangeCategories(this, *doc_, op)) Refresh(false);
+      return true;
+    }
+    case kCreateUserCategories:
+    case kCreateUserFields:
+      // The form's boxes and "Custom" lines take the new names; the main
+      // window's field lists follow when its commands are next brought up to date.
+      if (id == kCreateUserCategories ? RunNameCategories(this, *doc_) : RunNameUserFields(this, *doc_)) {
+        form_->RefreshLabels();
+        emit commandsChanged();
       }
       return true;
     case kPreferences: RunPreferences(this, *doc_); return true;
@@ -243,9 +270,8 @@ void CChFrameDB::QuickFind(const QString& text) {
 }
 
 void CChFrameDB::SortBy(int boxIndex) {
-  if (boxIndex == 0) doc_->db().SetSort(-1, -1, -1, doc_->db().header().Descending());
-  else if (boxIndex >= 2) doc_->db().SortBy(boxIndex - 2);
-  doc_->ShowRecord();
+  if (boxIndex == 0) doc_->SortBy(-1);
+  else if (boxIndex >= 2) doc_->SortBy(boxIndex - 2);
   Refresh(true);
 }
 

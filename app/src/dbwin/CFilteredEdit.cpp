@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "database/DbStrings.h"
+#include "dbwin/EngineText.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "platform/Clock.h"
@@ -17,8 +18,6 @@ namespace kartello::app {
 namespace {
 bool suspended = false;
 
-std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
 }  // namespace
 
 void CFilteredEdit::SuspendVerification(bool on) { suspended = on; }

@@ -10,14 +10,11 @@
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
 #include "dbwin/CFilteredEdit.h"
+#include "dbwin/DbDialogs.h"
 #include "dbwin/FieldGrid.h"
 #include "engine/Cp1252.h"
 
 namespace kartello::app {
-
-namespace {
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
-}  // namespace
 
 CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
     : QWidget(parent), doc_(doc), grid_(new FieldGrid(this, 0, true)) {
@@ -65,11 +62,14 @@ CViewDataEntry::CViewDataEntry(db::DatabaseDocument& doc, QWidget* parent)
 void CViewDataEntry::RefreshLabels() {
   const bool international = doc_.International();
   grid_->SetInternational(international);
-  grid_->RefreshUserNames();
-  for (int c = 1; c <= db::kCategoryCount; ++c) {
-    std::string name = doc_.db().header().CategoryName(c);
-    categories_[static_cast<std::size_t>(c - 1)]->setText(name.empty() ? QString("Category %1").arg(c) : FromEngine(name));
-  }
+  // This database's own names: the field table holds those of the active one,
+  // which may be another database's while this window is being made.
+  const std::array<std::string, db::kUserFieldCount> names = doc_.UserFieldNames();
+  std::array<QString, db::kUserFieldCount> labels;
+  for (std::size_t n = 0; n < names.size(); ++n)
+    labels[n] = names[n].empty() ? QString("UserField%1").arg(n + 1) : FromEngine(names[n]);
+  grid_->SetUserNames(labels);
+  for (int c = 1; c <= db::kCategoryCount; ++c) categories_[static_cast<std::size_t>(c - 1)]->setText(CategoryLabel(doc_, c));
 }
 
 void CViewDataEntry::ShowRecord() {

@@ -16,6 +16,7 @@
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
 #include "dbwin/CChFrameDB.h"
+#include "dbwin/EngineText.h"
 #include "engine/Cp1252.h"
 #include "labeltools/ToolIds.h"
 
@@ -51,6 +52,15 @@ const Item kFindMenuItems[] = {
     {kQuery, "Query...", "Ctrl+U"},
     {kShowAllRecords, "Show All Records", "Ctrl+R"},
 };
+const Item kCategoryItems[] = {
+    {kSort, "Sort...", ""},
+    {kSelectCategories, "Select Categories to View...", "Ctrl+T"},
+    {kSetCategories, "Set Categories...", ""},
+    {kResetCategories, "Reset Categories...", ""},
+    {kInvertCategories, "Inverse Categories...", ""},
+    {kCreateUserCategories, "Create User Categories...", ""},
+    {kCreateUserFields, "Create User Fields...", ""},
+};
 const Item kOptionItems[] = {
     {kDataEntryOptions, "Data Entry Options...", ""},
     {kFastFill, "Fast Fill", "Ctrl+Shift+F"},
@@ -58,7 +68,6 @@ const Item kOptionItems[] = {
     {kPreferences, "Preferences...", "Ctrl+Y"},
 };
 
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
 
 void Route(KartelloApp& app, int id) {
   if (CChFrameDB* frame = app.ActiveDatabaseWindow()) frame->RunCommand(id);
@@ -67,9 +76,17 @@ void Route(KartelloApp& app, int id) {
 QComboBox* Box(MainWindow& window, const char* name) { return window.findChild<QComboBox*>(name); }
 QMenu* BrowseMenu(MainWindow& window) { return window.findChild<QMenu*>("BrowseFieldMenu"); }
 
+// The user field names of the field table, as one text to compare.
+QString UserFieldNames() {
+  QString names;
+  for (int f = db::kUserField1; f <= db::kUserField6; ++f) names += FromEngine(db::FieldName(f, true, false)) + '\n';
+  return names;
+}
+
 // The field names as the boxes and the browse menu show them.
 void FillFieldBoxes(MainWindow& window, KartelloApp& app) {
   QComboBox* sort = Box(window, "SortBox");
+  sort->setProperty("userFieldNames", UserFieldNames());
   QComboBox* insert = Box(window, "InsertFieldBox");
   const QSignalBlocker block1(sort), block2(insert);
   sort->clear();
@@ -101,6 +118,8 @@ void BuildDatabaseMenu(MainWindow& window, KartelloApp& app, QMenu* menu) {
   for (const Item& item : kRecordItems) add(item);
   menu->addSeparator();
   for (const Item& item : kFindMenuItems) add(item)->setCheckable(item.id != kFindOne);
+  menu->addSeparator();
+  for (const Item& item : kCategoryItems) add(item);
   menu->addSeparator();
   QMenu* browse = menu->addMenu("Browse Field");
   browse->setObjectName("BrowseFieldMenu");
@@ -169,7 +188,9 @@ void UpdateDatabaseCommands(MainWindow& window, KartelloApp& app) {
   const int ids[] = {kUpdateRecord, kNewRecord,    kAddAsNewRecord, kDuplicateRecord, kDeleteRecord,
                      kClearAllFields, kDeleteAllDuplicates, kFindOne, kFindAll, kSearchAllFields,
                      kQuery,          kShowAllRecords, kDataEntryOptions, kFastFill,   kPreferences, kReturnAddressInfo, kFirstRecord,
-                     kPreviousRecord, kNextRecord,  kLastRecord,     kAddNewRecord,    kDeleteCurrentRecord};
+                     kPreviousRecord, kNextRecord,  kLastRecord,     kAddNewRecord,    kDeleteCurrentRecord,
+                     kSort,           kSelectCategories, kSetCategories, kResetCategories, kInvertCategories,
+                     kCreateUserCategories, kCreateUserFields};
   for (int id : ids) {
     QAction* a = window.command(id);
     if (!a) continue;
@@ -177,6 +198,8 @@ void UpdateDatabaseCommands(MainWindow& window, KartelloApp& app) {
     if (a->isCheckable()) a->setChecked(frame && frame->Checked(id));
   }
   if (!db::OpenDatabases::Instance().active()) window.SetActiveDatabaseName({});
+  // Names given since the boxes were filled (Create User Fields..., an import).
+  if (Box(window, "SortBox")->property("userFieldNames").toString() != UserFieldNames()) FillFieldBoxes(window, app);
   QMenu* browse = BrowseMenu(window);
   browse->setEnabled(frame != nullptr);
   for (QAction* a : browse->actions()) a->setChecked(frame && frame->Checked(a->data().toInt()));

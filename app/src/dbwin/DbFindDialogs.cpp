@@ -23,8 +23,6 @@ namespace kartello::app {
 
 namespace {
 
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
-std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
 
 constexpr int kSearchTextLength = 39;
 
@@ -73,9 +71,10 @@ void ShowFindOne(CChFrameDB& frame, QPointer<QDialog>& window) {
   auto* find = new QPushButton("Find", dialog);
   auto* cancel = new QPushButton("Cancel", dialog);
   find->setDefault(true);
-  auto store = [&doc, grid, international] {
+  // The date is shown in the convention of the moment (it follows a change).
+  auto store = [&doc, grid] {
     for (int f = 0; f < db::kFormFields; ++f)
-      db::SetFindOneText(doc.db().header(), f, StoredSearchText(f, grid->edit(f)->text(), international));
+      db::SetFindOneText(doc.db().header(), f, StoredSearchText(f, grid->edit(f)->text(), doc.International()));
   };
   auto search = [&frame, &doc, store](db::FindFrom from) {
     store();
@@ -98,6 +97,13 @@ void ShowFindOne(CChFrameDB& frame, QPointer<QDialog>& window) {
   window = dialog;
   dialog->show();
   emit frame.commandsChanged();
+}
+
+void FindOneConventionChanged(QDialog* window, bool wasInternational, bool nowInternational) {
+  FieldGrid* grid = window ? window->findChild<FieldGrid*>() : nullptr;
+  if (!grid) return;
+  CFilteredEdit* date = grid->edit(db::kDate);
+  date->setText(FromEngine(db::ReconvertDate(ToEngine(date->text()), wasInternational, nowInternational, Clock().Today())));
 }
 
 bool RunFindAll(QWidget* parent, db::DatabaseDocument& doc) {

@@ -27,8 +27,6 @@ constexpr int kOrderAt = 78;
 constexpr int kFastFillModeAt = 3960;
 constexpr int kFieldDataRole = Qt::UserRole;
 
-QString FromEngine(const std::string& s) { return QString::fromStdString(cp1252::ToUtf8(s)); }
-std::string ToEngine(const QString& s) { return cp1252::FromUtf8(s.toStdString()); }
 
 // An entry of the field order list: the field's name, grey when Tab skips it.
 void ShowEntry(QListWidgetItem* item, int entry) {
@@ -82,8 +80,7 @@ bool RunDataEntryOptions(QWidget* parent, db::DatabaseDocument& doc) {
     defaults->SetInternational(now);
     if (now == shownInternational) return;
     CFilteredEdit* date = defaults->edit(db::kDate);
-    const std::string stored = db::StoredDate(ToEngine(date->text()), shownInternational, Clock().Today());
-    date->setText(FromEngine(db::DateForDisplay(stored, now)));
+    date->setText(FromEngine(db::ReconvertDate(ToEngine(date->text()), shownInternational, now, Clock().Today())));
     shownInternational = now;
   });
 

@@ -49,9 +49,14 @@ FieldGrid::FieldGrid(QWidget* parent, int maxLength, bool entryKinds) : QWidget(
 }
 
 void FieldGrid::RefreshUserNames() {
+  std::array<QString, 6> names;
   for (int n = 0; n < 6; ++n)
-    userLabels_[static_cast<std::size_t>(n)]->setText(
-        QString::fromStdString(cp1252::ToUtf8(db::FieldName(db::kUserField1 + n, true, false))));
+    names[static_cast<std::size_t>(n)] = QString::fromStdString(cp1252::ToUtf8(db::FieldName(db::kUserField1 + n, true, false)));
+  SetUserNames(names);
+}
+
+void FieldGrid::SetUserNames(const std::array<QString, 6>& names) {
+  for (std::size_t n = 0; n < names.size(); ++n) userLabels_[n]->setText(names[n]);
 }
 
 void FieldGrid::SetInternational(bool on) {

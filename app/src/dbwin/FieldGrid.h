@@ -20,8 +20,10 @@ class FieldGrid : public QWidget {
   FieldGrid(QWidget* parent, int maxLength, bool entryKinds);
   CFilteredEdit* edit(int field) const { return edits_[static_cast<std::size_t>(field)]; }
   void SetInternational(bool on);
-  // The six user field labels from the field table.
+  // The six user field labels from the field table (the active database's names).
   void RefreshUserNames();
+  // The six user field labels as given.
+  void SetUserNames(const std::array<QString, 6>& names);
 
  private:
   std::array<CFilteredEdit*, 20> edits_{};

@@ -64,7 +64,7 @@ class Database {
   int SetSort(int first, int second, int third, bool descending);
   // Turns bulk-mail mode 1 or 2 on (refused below 500 / 200 records) or off (0).
   int SetBulkMailMode(int mode);
-  void SetCategorySelection(bool all, const std::array<bool, kCategoryCount>& chosen);
+  int SetCategorySelection(bool all, const std::array<bool, kCategoryCount>& chosen);
   int ApplyCategories(CategoryOp op, std::uint16_t bits);
   void SetCategoryNames(const std::array<std::string, kCategoryCount>& names);
   void SetUserNames(const std::array<std::string, kUserFieldCount>& names);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,23 @@ inline constexpr int kSaveAs = 57604;
 inline constexpr int kUndo = 57643;
 inline constexpr int kReturnAddressInfo = 32846;
 inline constexpr int kPreferences = 32955;
+inline constexpr int kSelectCategories = 32870;
+inline constexpr int kSetCategories = 32960;
+inline constexpr int kResetCategories = 32961;
+inline constexpr int kInvertCategories = 32962;
+inline constexpr int kCreateUserCategories = 32843;
+inline constexpr int kCreateUserFields = 32844;
+inline constexpr int kSort = 32808;
 }  // namespace dbcmd
 
 inline constexpr int kFormFields = 20;
+
+// The order of the view: up to three sort fields (-1 none) and the direction.
+struct SortSettings {
+  std::array<int, 3> fields{-1, -1, -1};
+  bool descending = false;
+  bool operator==(const SortSettings&) const = default;
+};
 
 // Whether text begins with prefix, ignoring the case of A..Z.
 bool StartsWithFolded(std::string_view text, std::string_view prefix);
@@ -121,6 +136,25 @@ class DatabaseDocument {
   // typed text is exactly its beginning.
   void CompleteKeyField(int field);
 
+  // Categories, names and the sort order (DocumentCategories.cpp); each
+  // stores the form first and shows the current record afterwards.
+  // Which categories the view shows, then a rebuild.
+  int SelectCategories(bool all, const std::array<bool, kCategoryCount>& chosen);
+  // Sets, resets or inverts the chosen bits in every record of the view.
+  int ApplyCategories(CategoryOp op, std::uint16_t bits);
+  void NameCategories(const std::array<std::string, kCategoryCount>& names);
+  // Stores the six names and applies them to the field table.
+  void NameUserFields(const std::array<std::string, kUserFieldCount>& names);
+  // The names as the dialogs edit them: an unnamed user field is empty.
+  std::array<std::string, kCategoryCount> CategoryNames() const;
+  std::array<std::string, kUserFieldCount> UserFieldNames() const;
+  SortSettings Sort() const;
+  // Sorts by the settings (bulk-mail mode off) and rebuilds the view; a
+  // rebuild the user stops keeps the order before it (Database::kCancelled).
+  int SetSort(const SortSettings& sort);
+  // The toolbar's "Sort by:": one field, or -1 for file order.
+  int SortBy(int field);
+
   // The browse field and the text of a row.
   int BrowseField() const;
   void SetBrowseField(int field);
@@ -130,6 +164,7 @@ class DatabaseDocument {
   Database& mdb() const { return const_cast<Database&>(db_); }
   void RecordTyped(int field, const std::string& text);
   void ForgetTyped();
+  int ChangeView(const std::function<int()>& change);
   // Back from a matched record to the entry record with the typed texts.
   bool ReturnToEntry();
 

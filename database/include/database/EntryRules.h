@@ -54,6 +54,11 @@ std::string CompleteDate(std::string_view typed, bool international, const Calen
 // The 8 stored digits of a date as shown in the form: completed first; a
 // text of 8 digits is taken as stored; anything else gives no date.
 std::string StoredDate(std::string_view shown, bool international, const CalendarDate& today);
+// A date shown in one convention as the other shows it (12/25/1998 and
+// 25/12/1998), for date fields open while the convention changes; a text
+// that gives no date is left as it is.
+std::string ReconvertDate(std::string_view shown, bool fromInternational, bool toInternational,
+                          const CalendarDate& today);
 
 bool IsStateCode(std::string_view text);
 // The number of digits in a ZIP and the domestic layout of them.
