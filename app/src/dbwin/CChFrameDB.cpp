@@ -14,6 +14,7 @@
 #include "dbwin/CViewBrowser.h"
 #include "dbwin/CViewDataEntry.h"
 #include "dbwin/DbDialogs.h"
+#include "dbwin/ExchangeCommands.h"
 #include "KartelloApp.h"
 #include "engine/Cp1252.h"
 
@@ -123,7 +124,9 @@ void CChFrameDB::Refresh(bool viewChanged) {
   emit commandsChanged();
 }
 
-bool CChFrameDB::Enabled(int id) const { return doc_->db().IsOpen() && doc_->Enabled(id); }
+bool CChFrameDB::Enabled(int id) const {
+  return doc_->db().IsOpen() && (IsExchangeCommand(id) ? ExchangeEnabled(*doc_, id) : doc_->Enabled(id));
+}
 bool CChFrameDB::Checked(int id) const { return doc_->Checked(id); }
 
 bool CChFrameDB::RunCommand(int id) {
@@ -133,6 +136,7 @@ bool CChFrameDB::RunCommand(int id) {
     if (const int field = form_->FocusedField(); field >= 0) form_->field(field)->undo();
     return true;
   }
+  if (IsExchangeCommand(id)) return RunExchangeCommand(*this, id);
   if (!Enabled(id)) return false;
   const int count = doc_->counts().view;
   switch (id) {
@@ -243,7 +247,8 @@ void CChFrameDB::QuickFind(const QString& text) {
 }
 
 void CChFrameDB::SortBy(int boxIndex) {
-  if (boxIndex == 0) doc_->db().SetSort(-1, -1, -1, doc_->db().header().Descending());
+  if (boxIndex == 1) RunBulkMail(this, *doc_);
+  else if (boxIndex == 0) doc_->db().SetSort(-1, -1, -1, doc_->db().header().Descending());
   else if (boxIndex >= 2) doc_->db().SortBy(boxIndex - 2);
   doc_->ShowRecord();
   Refresh(true);

@@ -16,6 +16,7 @@
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
 #include "dbwin/CChFrameDB.h"
+#include "dbwin/ExchangeCommands.h"
 #include "engine/Cp1252.h"
 #include "labeltools/ToolIds.h"
 
@@ -75,8 +76,6 @@ void FillFieldBoxes(MainWindow& window, KartelloApp& app) {
   sort->clear();
   insert->clear();
   sort->addItems({"None", "Bulk Mail"});
-  // Bulk-mail sorting comes with the bulk-mail dialog.
-  if (auto* model = qobject_cast<QStandardItemModel*>(sort->model())) model->item(1)->setEnabled(false);
   QMenu* browse = BrowseMenu(window);
   browse->clear();
   for (int f = 0; f < db::kFormFields; ++f) {
@@ -105,6 +104,7 @@ void BuildDatabaseMenu(MainWindow& window, KartelloApp& app, QMenu* menu) {
   QMenu* browse = menu->addMenu("Browse Field");
   browse->setObjectName("BrowseFieldMenu");
   for (const Item& item : kOptionItems) add(item);
+  BuildExchangeMenu(window, app, menu);
   QObject::connect(menu, &QMenu::aboutToShow, &window, &MainWindow::UpdateCommands);
 }
 
@@ -170,7 +170,9 @@ void UpdateDatabaseCommands(MainWindow& window, KartelloApp& app) {
                      kClearAllFields, kDeleteAllDuplicates, kFindOne, kFindAll, kSearchAllFields,
                      kQuery,          kShowAllRecords, kDataEntryOptions, kFastFill,   kPreferences, kReturnAddressInfo, kFirstRecord,
                      kPreviousRecord, kNextRecord,  kLastRecord,     kAddNewRecord,    kDeleteCurrentRecord};
-  for (int id : ids) {
+  std::vector<int> all(std::begin(ids), std::end(ids));
+  all.insert(all.end(), ExchangeCommandIds().begin(), ExchangeCommandIds().end());
+  for (int id : all) {
     QAction* a = window.command(id);
     if (!a) continue;
     a->setEnabled(frame && frame->Enabled(id));
