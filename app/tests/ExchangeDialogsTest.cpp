@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QProcess>
@@ -139,15 +140,17 @@ TEST_F(ExchangeDialogsTest, PrintedReportToPdfReadsBack) {
     writer.setResolution(300);
     db::ReportSettings s;
     s.fields = {db::kLastName, db::kFirstName, db::kZipCode};
-    ASSERT_EQ(PrintDatabaseReport(nullptr, doc, &writer, true, s), 3);  // 120 lines of 9 points: three pages
+    ASSERT_EQ(PrintDatabaseReport(nullptr, doc, &writer, true, s), 2);  // 120 lines of 9 points: two pages
   }
   QProcess text;
   text.start("pdftotext", {"-layout", pdf, "-"});
   ASSERT_TRUE(text.waitForFinished(20000));
   const QString out = QString::fromUtf8(text.readAllStandardOutput());
   EXPECT_TRUE(out.contains("Clients.dbl")) << out.left(400).toStdString();
-  EXPECT_TRUE(out.contains("Page  1")) << out.left(400).toStdString();
-  EXPECT_TRUE(out.contains("Page  3"));
+  EXPECT_TRUE(out.contains(QRegularExpression("Clients.dbl +Page +1\\n"))) << out.left(400).toStdString();
+  EXPECT_TRUE(out.contains(QRegularExpression("Page +2\\n")));
+  EXPECT_FALSE(out.contains(QRegularExpression("Page +3")));
+  if (getenv("KARTELLO_KEEP_REPORT")) QFile::copy(pdf, getenv("KARTELLO_KEEP_REPORT"));
   EXPECT_TRUE(out.contains(QRegularExpression("Name1000 +Bartholomew +10000")));
   EXPECT_TRUE(out.contains(QRegularExpression("Name1119 +Ann +10019")));
 }

@@ -49,7 +49,7 @@ TEST(FieldOrders, StoredLittleEndianAndCheckedWhenRead) {
   // The report order beside it is untouched.
   EXPECT_EQ(ReadFieldOrder(h, kReportOrderAt), DefaultFieldOrder());
   // Orders that do not name every field once read as the default.
-  for (int bad : {0, 23, -23, 2}) {
+  for (int bad : {0, 23, -23, 22}) {
     DbHeader g = h;
     g.SetI16(kExportOrderAt + 2, static_cast<std::int16_t>(bad));
     EXPECT_EQ(ReadFieldOrder(g, kExportOrderAt), DefaultFieldOrder()) << bad;
@@ -99,11 +99,11 @@ TEST(TextColumns, QuotedCommaExamples) {
   // Commas and quotes inside a value survive; a long line is one record.
   DbRecord odd = MakeRecord({{kCompany, "Smith, Jones \"and\" Co"}, {kCity, std::string(200, 'x')}});
   std::string line = TextExportLine(odd, DefaultFieldOrder(), kQuotedComma, false);
-  auto records = RecordsFromText(line + "\r\n" + std::string(12000, 'y') + "\n", kQuotedComma, DefaultColumns(),
+  auto records = RecordsFromText(line + "\r\n," + std::string(12000, 'y') + "\n", kQuotedComma, DefaultColumns(),
                                  false, {2026, 1, 1});
   ASSERT_EQ(records.size(), 2u);
   EXPECT_TRUE(records[0].SameFields(odd));
-  EXPECT_EQ(records[1].FieldLength(kDate), 8);  // the rest of the long line is one date column, cut
+  EXPECT_EQ(records[1].FieldLength(kSalutation), FieldWidth(kSalutation));  // one long column, cut
 }
 
 TEST(TextColumns, MappingSkipsReordersAndConverts) {
@@ -141,6 +141,9 @@ TEST(TextColumns, MappingSkipsReordersAndConverts) {
 TEST_F(TransferTest, ImportAddsInSourceOrderAndExportWritesTheView) {
   EXPECT_EQ(ImportText(db, "x;Mr;Ann;Lee\r\n\r\nx;Ms;Bea;Zed\nx;Dr;Cy;Abe\r", 4, DefaultColumns()), 3);
   EXPECT_EQ(Column(db, kFirstName), (std::vector<std::string>{"Cy", "Ann", "Bea"}));  // sorted by last name
+  // The form is not left on the last record added.
+  EXPECT_EQ(db.CurrentPosition(), 0);
+  EXPECT_EQ(db.Form().FieldText(kFirstName), "Cy");
   FieldOrder names = DefaultFieldOrder();
   for (int& v : names)
     if (v != kFirstName + 1 && v != kLastName + 1) v = -v;

@@ -55,6 +55,7 @@ int MergeDatabaseFile(Database& db, const std::string& path) {
   std::vector<std::uint8_t> window;
   std::int64_t windowAt = DbHeader::kFirstRecord;
   std::int64_t at = DbHeader::kFirstRecord;
+  const std::int64_t current = db.file().currentOffset;
   int added = 0;
   DbRecord record;
   while (at < size && !UserAbort()) {
@@ -79,6 +80,7 @@ int MergeDatabaseFile(Database& db, const std::string& path) {
   }
   FileClose(h);
   db.file().FlushCache();
+  exchange::RestoreCurrent(db, current);
   progress.End();
   return added;
 }

@@ -117,12 +117,14 @@ int ReadWholeFile(const std::string& path, std::string& bytes) {
 int AddImported(Database& db, const std::vector<DbRecord>& records) {
   ProgressService& progress = Progress();
   progress.Begin(DbText(kProgressImporting), records.empty() ? 1 : static_cast<long>(records.size()));
+  const std::int64_t current = db.file().currentOffset;
   int added = 0;
   for (const DbRecord& r : records) {
     if (UserAbort() || db.AppendRecord(r) != 0) break;
     if ((++added & 63) == 0) progress.Step(added);
   }
   db.file().FlushCache();
+  exchange::RestoreCurrent(db, current);
   progress.End();
   return added;
 }

@@ -38,4 +38,13 @@ int WalkView(Database& db, int progressTitle, Each&& each) {
   return stopped ? -1 : visited;
 }
 
+// Appends leave the edit record on the last record added: the record that
+// was current before comes back (or the first of the view).
+inline void RestoreCurrent(Database& db, std::int64_t offset) {
+  CDBFile& f = db.file();
+  if (offset >= 0 && f.SelectOffset(offset) == 0) return;
+  f.ClearCurrent();
+  if (f.viewCount > 0) f.SelectViewPosition(0);
+}
+
 }  // namespace kartello::db::exchange
