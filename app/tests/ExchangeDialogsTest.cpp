@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -7,12 +8,16 @@
 #include <QListWidget>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSettings>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 
+#include "KartelloApp.h"
+#include "MainWindow.h"
 #include "dbwin/DbEngine.h"
 #include "dbwin/ExchangeCommands.h"
 #include "dbwin/ExchangeDialogs.h"
@@ -130,6 +135,29 @@ TEST_F(ExchangeDialogsTest, BulkMailDialogSetsTheModeOrRefusesTooFewRecords) {
   EXPECT_FALSE(ExchangeEnabled(doc, xcmd::kImportText));
   EXPECT_FALSE(ExchangeEnabled(doc, xcmd::kMergeDatabase));
   EXPECT_TRUE(ExchangeEnabled(doc, xcmd::kExportText));
+}
+
+TEST_F(ExchangeDialogsTest, TheDatabaseMenuCarriesTheCommandsForTheActiveDatabase) {
+  testing::TempFolder settings;
+  setenv("KARTELLO_DATA_DIR", folder.path().c_str(), 1);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settings.path()));
+  MakeDatabase(3);
+  doc.Close();
+  {
+    auto app = std::make_unique<KartelloApp>(QStringList{"kartello"});
+    ASSERT_TRUE(app->Start());
+    MainWindow* main = app->mainWindow();
+    main->UpdateCommands();
+    for (int id : ExchangeCommandIds()) EXPECT_FALSE(main->command(id)->isEnabled()) << id;
+    ASSERT_TRUE(app->OpenFile(QString::fromStdString(folder.File("Clients.dbl"))));
+    main->UpdateCommands();
+    for (int id : ExchangeCommandIds()) EXPECT_TRUE(main->command(id)->isEnabled()) << id;
+    EXPECT_EQ(main->command(xcmd::kImportText)->text(), "Database (Plane text)...");
+    EXPECT_EQ(main->command(xcmd::kQuickReport)->shortcut(), QKeySequence("Ctrl+P"));
+    app->CloseAll();
+    QApplication::processEvents();
+  }
+  unsetenv("KARTELLO_DATA_DIR");
 }
 
 TEST_F(ExchangeDialogsTest, PrintedReportToPdfReadsBack) {

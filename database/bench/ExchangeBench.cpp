@@ -3,6 +3,7 @@
 // and prints the times.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -110,6 +111,8 @@ int main() {
     target.Close();
   }
   source.Close();
-  std::printf("files kept in %s\n", dir.string().c_str());
+  // KARTELLO_BENCH_KEEP keeps the files (to time other importers on them).
+  if (std::getenv("KARTELLO_BENCH_KEEP")) std::printf("files kept in %s\n", dir.string().c_str());
+  else std::filesystem::remove_all(dir);
   return failures == 0 ? 0 : 1;
 }

@@ -224,8 +224,7 @@ void PrintedReportCommand(CChFrameDB& frame) {
   QPrintDialog dialog(&printer, &frame);
   if (dialog.exec() != QDialog::Accepted) return;
   doc.StoreForm();
-  if (PrintDatabaseReport(&frame, doc, &printer, printer.outputFormat() == QPrinter::PdfFormat, settings) < 0)
-    printer.abort();
+  PrintDatabaseReport(&frame, doc, &printer, printer.outputFormat() == QPrinter::PdfFormat, settings);
   frame.Refresh(false);
 }
 
@@ -267,6 +266,9 @@ int PrintDatabaseReport(QWidget* parent, db::DatabaseDocument& doc, QPagedPaintD
     };
     result = db::PrintReport(doc.db(), settings, pages, info, error);
   }
+  // A cancelled report leaves no job behind (a PDF writer cannot abort).
+  if (result == -1)
+    if (auto* printer = dynamic_cast<QPrinter*>(device)) printer->abort();
   const int finished = pages.Finish();
   if (result == -2 || (result >= 0 && finished != 0)) {
     db::ShowDbText(db::DbText(db::kMsgPrintingError) + "[" + std::to_string(error ? error : finished ? finished : 31) + "]");
@@ -304,7 +306,11 @@ bool RunBulkMail(QWidget* parent, db::DatabaseDocument& doc) {
 }
 
 bool RunExchangeCommand(CChFrameDB& frame, int id) {
-  if (!ExchangeEnabled(frame.document(), id)) return IsExchangeCommand(id);
+  if (!ExchangeEnabled(frame.document(), id)) {
+    // Imports and merges are refused in bulk-mail order.
+    if (IsExchangeCommand(id)) Beep(1);
+    return IsExchangeCommand(id);
+  }
   switch (id) {
     case kImportText:
     case kImportVCard:
