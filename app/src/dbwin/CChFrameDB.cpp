@@ -14,6 +14,7 @@
 #include "dbwin/CViewBrowser.h"
 #include "dbwin/CViewDataEntry.h"
 #include "dbwin/DbDialogs.h"
+#include "dbwin/ExchangeCommands.h"
 #include "KartelloApp.h"
 #include "engine/Cp1252.h"
 
@@ -121,7 +122,9 @@ void CChFrameDB::Refresh(bool viewChanged) {
   emit commandsChanged();
 }
 
-bool CChFrameDB::Enabled(int id) const { return doc_->db().IsOpen() && doc_->Enabled(id); }
+bool CChFrameDB::Enabled(int id) const {
+  return doc_->db().IsOpen() && (IsExchangeCommand(id) ? ExchangeEnabled(*doc_, id) : doc_->Enabled(id));
+}
 bool CChFrameDB::Checked(int id) const { return doc_->Checked(id); }
 
 bool CChFrameDB::RunCommand(int id) {
@@ -131,6 +134,7 @@ bool CChFrameDB::RunCommand(int id) {
     if (const int field = form_->FocusedField(); field >= 0) form_->field(field)->undo();
     return true;
   }
+  if (IsExchangeCommand(id)) return RunExchangeCommand(*this, id);
   if (!Enabled(id)) return false;
   const int count = doc_->counts().view;
   switch (id) {
@@ -270,7 +274,8 @@ void CChFrameDB::QuickFind(const QString& text) {
 }
 
 void CChFrameDB::SortBy(int boxIndex) {
-  if (boxIndex == 0) doc_->SortBy(-1);
+  if (boxIndex == 1) RunBulkMail(this, *doc_);
+  else if (boxIndex == 0) doc_->SortBy(-1);
   else if (boxIndex >= 2) doc_->SortBy(boxIndex - 2);
   Refresh(true);
 }

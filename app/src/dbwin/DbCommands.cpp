@@ -17,6 +17,7 @@
 #include "database/Fields.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/EngineText.h"
+#include "dbwin/ExchangeCommands.h"
 #include "engine/Cp1252.h"
 #include "labeltools/ToolIds.h"
 
@@ -92,8 +93,6 @@ void FillFieldBoxes(MainWindow& window, KartelloApp& app) {
   sort->clear();
   insert->clear();
   sort->addItems({"None", "Bulk Mail"});
-  // Bulk-mail sorting comes with the bulk-mail dialog.
-  if (auto* model = qobject_cast<QStandardItemModel*>(sort->model())) model->item(1)->setEnabled(false);
   QMenu* browse = BrowseMenu(window);
   browse->clear();
   for (int f = 0; f < db::kFormFields; ++f) {
@@ -124,6 +123,7 @@ void BuildDatabaseMenu(MainWindow& window, KartelloApp& app, QMenu* menu) {
   QMenu* browse = menu->addMenu("Browse Field");
   browse->setObjectName("BrowseFieldMenu");
   for (const Item& item : kOptionItems) add(item);
+  BuildExchangeMenu(window, app, menu);
   QObject::connect(menu, &QMenu::aboutToShow, &window, &MainWindow::UpdateCommands);
 }
 
@@ -191,7 +191,9 @@ void UpdateDatabaseCommands(MainWindow& window, KartelloApp& app) {
                      kPreviousRecord, kNextRecord,  kLastRecord,     kAddNewRecord,    kDeleteCurrentRecord,
                      kSort,           kSelectCategories, kSetCategories, kResetCategories, kInvertCategories,
                      kCreateUserCategories, kCreateUserFields};
-  for (int id : ids) {
+  std::vector<int> all(std::begin(ids), std::end(ids));
+  all.insert(all.end(), ExchangeCommandIds().begin(), ExchangeCommandIds().end());
+  for (int id : all) {
     QAction* a = window.command(id);
     if (!a) continue;
     a->setEnabled(frame && frame->Enabled(id));

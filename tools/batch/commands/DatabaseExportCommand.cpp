@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "ExchangeSupport.h"
 #include "database/Database.h"
 #include "database/Exchange.h"
+#include "database/Transfer.h"
 
 namespace kartello::batch {
 namespace {
@@ -66,48 +66,19 @@ int RunExport(const std::vector<std::string>& args) {
   };
   if (database.Open(path, /*readOnly=*/true, chooseView) != 0)
     return Fail("export", kExitBadInput, path + ": " + (quiet.text().empty() ? "cannot be opened" : quiet.text()));
-  db::CDBFile& f = database.file();
-  const db::DbHeader& header = database.header();
-  db::ExchangeNames names;
-  for (int n = 1; n <= db::kUserFieldCount; ++n) names.userFields[static_cast<std::size_t>(n - 1)] = header.UserFieldName(n);
-  for (int c = 1; c <= db::kCategoryCount; ++c) names.categories[static_cast<std::size_t>(c - 1)] = header.CategoryName(c);
-
-  std::ofstream stream(out, std::ios::binary | std::ios::trunc);
-  if (!stream) {
+  if (database.ViewCount() <= 0) {
     database.Close();
-    return Fail("export", kExitCannotWrite, out + ": cannot be created");
+    return Fail("export", kExitBadInput, path + ": No Records in Database for EXPORT.");
   }
-  std::string text;
-  if (format == Format::kLdif) text = db::kLdifVersionLine;
-  int count = 0;
-  db::DbRecord record;
-  std::vector<std::string> columns(db::kFieldCount);
-  for (int r = f.index.First(); r == 1 && stream; r = f.index.Next()) {
-    f.ReadRecord(f.index.CurrentRecord(), record, /*quiet=*/true);
-    if (f.damage) break;
-    if (format == Format::kVCard) {
-      text += db::VCardFromRecord(record);
-    } else if (format == Format::kLdif) {
-      text += db::LdifFromRecord(record, names);
-    } else {
-      for (int field = 0; field < db::kTextFieldCount; ++field)
-        columns[static_cast<std::size_t>(field)] =
-            field == db::kDate ? db::DateForDisplay(record.Field(field), header.International()) : record.FieldText(field);
-      columns[db::kCategories] = db::CategoryText(record.Categories());
-      text += db::JoinDelimited(columns, delimiter) + "\r\n";
-    }
-    ++count;
-    if (text.size() >= 64 * 1024) {
-      stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-      text.clear();
-    }
-  }
-  stream.write(text.data(), static_cast<std::streamsize>(text.size()));
-  stream.close();
-  const bool damaged = f.damage != 0;
+  const db::ExchangeFormat kind = format == Format::kVCard  ? db::ExchangeFormat::kVCard
+                                  : format == Format::kLdif ? db::ExchangeFormat::kLdif
+                                                            : db::ExchangeFormat::kText;
+  // Written beside OUT and renamed over it once complete.
+  const int count = db::ExportView(database, out, kind, db::DefaultFieldOrder(), delimiter);
+  const bool damaged = database.file().damage != 0;
   database.Close();
-  if (!stream) return Fail("export", kExitCannotWrite, out + ": cannot be written");
   if (damaged) return Fail("export", kExitBadInput, path + ": the database is damaged (kartello-batch repair can recover it)");
+  if (count < 0) return Fail("export", kExitCannotWrite, out + ": " + (quiet.text().empty() ? "cannot be written" : quiet.text()));
   std::printf("records: %d\n", count);
   return kExitOk;
 }

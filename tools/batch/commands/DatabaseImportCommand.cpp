@@ -11,6 +11,7 @@
 #include "database/Database.h"
 #include "database/EntryRules.h"
 #include "database/Exchange.h"
+#include "database/Transfer.h"
 #include "platform/Clock.h"
 
 namespace kartello::batch {
@@ -20,29 +21,6 @@ using exchange::Format;
 
 constexpr const char* kUsage =
     "usage: kartello-batch import FILE.dbl IN --format text|vcard|ldif [--delimiter NAME]";
-
-// Text columns go to fields 0..21 in order: the date in the database's
-// display form (or 8 stored digits), the categories as 0/1.
-std::vector<db::DbRecord> TextRecords(std::string_view text, int delimiter, bool international) {
-  std::vector<db::DbRecord> records;
-  const CalendarDate today = Clock().Today();
-  for (std::string_view line : db::TextLines(text)) {
-    if (line.empty()) continue;
-    std::vector<std::string> columns = db::SplitDelimited(line, delimiter);
-    db::DbRecord r;
-    for (std::size_t c = 0; c < columns.size() && c < static_cast<std::size_t>(db::kFieldCount); ++c) {
-      const int field = static_cast<int>(c);
-      if (field == db::kCategories)
-        r.SetCategories(db::CategoryBits(columns[c]));
-      else if (field == db::kDate)
-        r.SetField(field, columns[c].empty() ? std::string() : db::StoredDate(columns[c], international, today));
-      else
-        r.SetField(field, columns[c]);
-    }
-    records.push_back(r);
-  }
-  return records;
-}
 
 int RunImport(const std::vector<std::string>& args) {
   std::vector<std::string> paths;
@@ -91,7 +69,7 @@ int RunImport(const std::vector<std::string>& args) {
     // A file of quoted fields reads as "Double Quotes AND Comma" unless told.
     if (delimiter < 0) delimiter = db::GuessDelimiter(text);
     if (delimiter == 1 && !text.empty() && text[0] == '"') delimiter = db::kQuotedComma;
-    records = TextRecords(text, delimiter, header.International());
+    records = db::RecordsFromText(text, delimiter, db::DefaultColumns(), header.International(), Clock().Today());
   } else if (format == Format::kVCard) {
     records = db::RecordsFromVCards(text);
     userNames[0] = db::kVCardEmailName;
