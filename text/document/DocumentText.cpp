@@ -199,7 +199,7 @@ FrameFields DocumentText::FieldsOf(std::uint16_t frameId) {
   std::vector<std::uint16_t> chain = doc_.Chain(frameId);
   if (!chain.empty()) first = doc_.FindFrame(chain.front());
   const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
-  return FrameFields(page, first && first->location == kLocationPage, fieldName);
+  return FrameFields(page, first && first->location == kLocationPage, fieldName, &mergeValue);
 }
 
 int DocumentText::RefreshStory(std::uint16_t frameId) {
@@ -261,6 +261,7 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
   long page = 0;
   const bool onPage = fields.PageNumber(&page);
   const LayoutPrefs prefs = LayoutPrefsOf(doc_.prefs());
+  const std::uint64_t merge = mergeValue ? mergeSerial_ : 0;
   int code = 0;
   for (std::uint16_t id : out->ids) {
     FrameObject* f = Live(id, loaded);
@@ -273,7 +274,7 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
   }
   Kept& kept = kept_[out->ids.front()];
   if (code == 0 && kept.story == story && kept.version == store_.Version(story) && kept.page == page &&
-      kept.onPage == onPage && kept.prefs == prefs && kept.ids == out->ids && kept.areas == out->areas) {
+      kept.onPage == onPage && kept.prefs == prefs && kept.merge == merge && kept.ids == out->ids && kept.areas == out->areas) {
     *out = kept.layout;
   } else if (code == 0) {
     ++layoutRuns_;
@@ -292,7 +293,7 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
       }
       // Only the last frame of the chain can overflow.
       for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
-      kept = Kept{story, store_.Version(story), page, onPage, prefs, out->ids, out->areas, *out};
+      kept = Kept{story, store_.Version(story), page, onPage, prefs, merge, out->ids, out->areas, *out};
     } else {
       kept_.erase(out->ids.front());
     }
