@@ -313,4 +313,27 @@ TEST_F(PrintCommand, InterruptLeavesNoOutput) {
   EXPECT_TRUE(fs::is_empty(out)) << fs::directory_iterator(out)->path();
 }
 
+// A private CUPS scheduler with a cups-pdf queue (CupsQueue.sh): 36 records
+// make two pages, the first page's 30 barcodes decode from the queue's PDF,
+// and a queue that does not exist is refused with exit status 3.
+TEST_F(PrintCommand, PrintsThroughAPrivateCupsQueue) {
+  const std::string lbl = AddressDocument("cups.lbl", true);
+  Output out;
+  {
+    const std::string command = std::string("sh \"") + KARTELLO_CUPS_SCRIPT + "\" \"" + KARTELLO_BATCH + "\" \"" + lbl +
+                                "\" \"" + dbl_ + "\" PrintsThroughAPrivate 2>&1";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[4096];
+    while (std::fgets(line, sizeof line, pipe)) out.text += line;
+    pclose(pipe);
+  }
+  if (out.text.rfind("skip:", 0) == 0) GTEST_SKIP() << out.text;
+  EXPECT_NE(out.text.find("missing queue: 3\n"), std::string::npos) << out.text;
+  EXPECT_NE(out.text.find("pages: 2\n"), std::string::npos) << out.text;
+  std::string codes;
+  for (int i = 1; i <= 30; ++i) codes += "CODE-128:Person" + std::to_string(1000 + i) + " ";
+  EXPECT_NE(out.text.find("codes: " + codes + "\n"), std::string::npos) << out.text;
+}
+
 }  // namespace
