@@ -278,8 +278,22 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
     *out = kept.layout;
   } else if (code == 0) {
     ++layoutRuns_;
-    Story s(store_, story, styles_);
-    code = s.Paragraphs(&out->paragraphs, &fields);
+    std::vector<Paragraph> raw;
+    if (merge != 0) {
+      // Merged values change with every label, the story does not: it is
+      // read once and each label's copy gets the values.
+      if (kept.story == story && kept.version == store_.Version(story) && !kept.raw.empty()) {
+        raw = std::move(kept.raw);
+      } else {
+        Story s(store_, story, styles_);
+        code = s.Paragraphs(&raw, nullptr);
+      }
+      out->paragraphs = raw;
+      for (Paragraph& p : out->paragraphs) RefreshFields(p, 0, fields);  // a field that cannot grow keeps its text
+    } else {
+      Story s(store_, story, styles_);
+      code = s.Paragraphs(&out->paragraphs, &fields);
+    }
     if (code == 0) {
       LineLayout layout(out->paragraphs, styles_, fonts_, prefs);
       TextPosition at;
@@ -293,7 +307,7 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
       }
       // Only the last frame of the chain can overflow.
       for (std::size_t i = 0; i + 1 < out->lines.size(); ++i) out->lines[i].overflow = false;
-      kept = Kept{story, store_.Version(story), page, onPage, prefs, merge, out->ids, out->areas, *out};
+      kept = Kept{story, store_.Version(story), page, onPage, prefs, merge, out->ids, out->areas, *out, std::move(raw)};
     } else {
       kept_.erase(out->ids.front());
     }

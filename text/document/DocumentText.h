@@ -147,6 +147,7 @@ class DocumentText {
     std::vector<std::uint16_t> ids;
     std::vector<LayoutFrame> areas;
     ChainLayout layout;
+    std::vector<Paragraph> raw;  // the story as stored, kept while merging
   };
   std::map<std::uint16_t, Kept> kept_;
   int layoutRuns_ = 0;
