@@ -9,17 +9,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <optional>
 
 #include "CLabelsView.h"
 #include "CRuler.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
-#include "dbwin/DbEngine.h"
-#pragma push_macro("slots")
-#undef slots
 #include "database/Merge.h"
-#pragma pop_macro("slots")
+#include "dbwin/DbEngine.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/DbCommands.h"
 #include "engine/Cp1252.h"
@@ -56,6 +54,27 @@ std::string Sentence(const char* text) {
   if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   return s + ".";
 }
+
+// Merging walks the database's records; afterwards it shows the record it
+// showed before, in its window too.
+class KeepCurrentRecord {
+ public:
+  KeepCurrentRecord(KartelloApp& app, db::DatabaseDocument* database)
+      : app_(app), database_(database), position_(database ? database->db().CurrentPosition() : -1) {}
+  ~KeepCurrentRecord() {
+    if (!database_ || position_ < 0 || !database_->db().IsOpen()) return;
+    if (database_->db().CurrentPosition() != position_) database_->GotoRecord(position_);
+    if (!app_.mainWindow()) return;
+    for (QMdiSubWindow* child : app_.mainWindow()->documentArea()->subWindowList())
+      if (auto* frame = qobject_cast<CChFrameDB*>(child->widget()); frame && &frame->document() == database_)
+        frame->Refresh(false);
+  }
+
+ private:
+  KartelloApp& app_;
+  db::DatabaseDocument* database_;
+  int position_;
+};
 
 QString TypeName(const CLabelsDoc& doc) { return QString::fromStdString(cp1252::ToUtf8(doc.labelType().Name())); }
 
@@ -182,6 +201,7 @@ int PrintCommands::RunJob(LabelDocWindow& window, const LabelPrintChoice& choice
     Say(MessageKind::Information, Sentence(PrintPlanProblemText(problem)), 0);
     return -2;
   }
+  KeepCurrentRecord keep(app_, database);
   db::DatabaseMerge merge(KartelloApp::returnAddresses());
   merge.SetActiveDatabase(database ? &database->db() : nullptr);
   merge.SetReturnAddressMode(plan.merge == MergeValues::kReturnAddress);
@@ -203,6 +223,7 @@ int PrintCommands::RunJob(LabelDocWindow& window, const LabelPrintChoice& choice
 
 void PrintCommands::Preview(LabelDocWindow& window) {
   db::DatabaseDocument* database = db::OpenDatabases::Instance().active();
+  std::optional<KeepCurrentRecord> keep(std::in_place, app_, database);
   db::DatabaseMerge merge(KartelloApp::returnAddresses());
   merge.SetActiveDatabase(database ? &database->db() : nullptr);
   merge.SetReturnAddressMode(database == nullptr);
@@ -214,6 +235,7 @@ void PrintCommands::Preview(LabelDocWindow& window) {
     const bool shown = runPreview ? runPreview(dialog) : (dialog.exec(), true);
     print = shown && dialog.printRequested();
   }  // the document is back at its page, its counters reset
+  keep.reset();
   window.view()->viewport()->update();
   if (print) Print(window, CurrentMode());
 }

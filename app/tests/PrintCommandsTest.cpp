@@ -248,6 +248,8 @@ TEST_F(PrintCommandsTest, CtrlPPrintsRecordsFromTheChosenFirstLabelIntoAPdf) {
   EXPECT_EQ(second.page, 2);
   EXPECT_NEAR(second.x, 13 + 20, 3);
   EXPECT_NEAR(second.y, 36 + 20, 6);
+  // The database shows the record it showed before.
+  EXPECT_EQ(db::OpenDatabases::Instance().active()->db().CurrentPosition(), 0);
   // A PDF chosen in the dialog is for that print only.
   EXPECT_TRUE(qt::ApplicationPrinter().outputFileName().isEmpty());
 }
