@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
+#include <algorithm>
 
 #include "platform/ErrorCodes.h"
 #include "platform/qt/draw/QtDraw.h"
@@ -85,23 +86,18 @@ QtPrinterDevice::~QtPrinterDevice() {
 }
 
 PrinterGeometry QtPrinterDevice::Geometry() const {
-  const QPageLayout layout = printer_.pageLayout();
+  QPageLayout layout = printer_.pageLayout();
+  // What the printer can reach: the paper less its smallest margins, in points.
+  layout.setUnits(QPageLayout::Point);
   const QRectF paper = layout.fullRectPoints();
-  // What the printer can reach: the paper less its smallest margins.
   const QMarginsF m = layout.minimumMargins();
-  const double toPoints = layout.units() == QPageLayout::Point ? 1.0 : 72.0 / 25.4;
   PrinterGeometry g;
   g.paperWidth = paper.width();
   g.paperHeight = paper.height();
-  if (layout.units() == QPageLayout::Point || layout.units() == QPageLayout::Millimeter) {
-    g.printableLeft = m.left() * toPoints;
-    g.printableTop = m.top() * toPoints;
-    g.printableWidth = paper.width() - (m.left() + m.right()) * toPoints;
-    g.printableHeight = paper.height() - (m.top() + m.bottom()) * toPoints;
-  } else {
-    g.printableWidth = paper.width();
-    g.printableHeight = paper.height();
-  }
+  g.printableLeft = m.left();
+  g.printableTop = m.top();
+  g.printableWidth = std::max(0.0, paper.width() - m.left() - m.right());
+  g.printableHeight = std::max(0.0, paper.height() - m.top() - m.bottom());
   g.dotsPerInchX = g.dotsPerInchY = printer_.resolution();
   return g;
 }

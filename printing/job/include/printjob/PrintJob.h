@@ -81,7 +81,8 @@ int RunPrintJob(CLabelsDoc& doc, const PrintPlan& plan, const PrintJobOptions& o
 // print preview. The design page's frames are loaded once and kept while
 // labels of that page are drawn; counters advance with every label drawn.
 // Finish (or the destructor) brings counters back to their design state
-// and the document back to its page.
+// and the document back to its page. While a drawer is in use nothing else
+// may change the document's displayed page or its frames.
 class LabelDrawer {
  public:
   LabelDrawer(CLabelsDoc& doc, MergeSource* merge, MergeValues values, bool zipDigitsOnly = false);
