@@ -19,6 +19,8 @@ packages=(
   xvfb xauth imagemagick xdotool
   # independent checkers used by the tests
   zint libzint-dev zbar-tools poppler-utils python3 python3-vobject python3-ldap
+  # a private CUPS scheduler with a PDF queue for the printing tests
+  cups-daemon cups-client printer-driver-cups-pdf
   # the address database benchmark's side-by-side reference
   sqlite3
   # label stock definitions the shipped catalogue is built from

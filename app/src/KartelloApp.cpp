@@ -10,10 +10,9 @@
 #include <QMessageBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPageSetupDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QTimer>
+#include <cstdio>
 #include <cstring>
 
 #include "AutoSaveDriver.h"
@@ -41,7 +40,9 @@
 #include "labelview/LabelScene.h"
 #include "platform/qt/draw/QtDraw.h"
 #include "printing/CDBLabel.h"
+#include "printing/qt/AppPrinter.h"
 #include "printing/qt/SelectLabelDialog.h"
+#include "PrintCommands.h"
 
 namespace kartello::app {
 
@@ -69,11 +70,6 @@ bool DrawFirstPagePreview(CLabelsDoc& doc, int* width, int* height, std::vector<
   rgb->resize(row * static_cast<std::size_t>(*height));
   for (int y = 0; y < *height; ++y) std::memcpy(rgb->data() + row * static_cast<std::size_t>(y), pixels.constScanLine(y), row);
   return true;
-}
-
-QPrinter& ApplicationPrinter() {
-  static QPrinter printer;
-  return printer;
 }
 
 db::ReturnAddress& ReturnAddresses() {
@@ -115,8 +111,16 @@ int KartelloApp::OpenDocumentCount() const {
 
 void KartelloApp::ParseCommandLine() {
   for (int i = 1; i < arguments_.size(); ++i) {
-    if (!arguments_[i].startsWith('-')) {
-      fileToOpen_ = arguments_[i];
+    // The print forms: -p FILE (default printer), -pt FILE PRINTER.
+    const QString& a = arguments_[i];
+    if ((a == "-p" && i + 1 < arguments_.size()) || (a == "-pt" && i + 2 < arguments_.size())) {
+      printRequested_ = true;
+      fileToOpen_ = arguments_[i + 1];
+      if (a == "-pt") printerName_ = arguments_[i + 2];
+      break;
+    }
+    if (!a.startsWith('-')) {
+      fileToOpen_ = a;
       break;
     }
   }
@@ -192,6 +196,15 @@ void KartelloApp::FinishMenus() {
 }
 
 void KartelloApp::ProcessCommandLine() {
+  if (printRequested_) {
+    // Print without a dialog, then leave with 0, or 2 when nothing printed.
+    int status = 2;
+    LabelDocWindow* window = OpenFile(fileToOpen_) ? ActiveLabelWindow() : nullptr;
+    if (!window) std::fprintf(stderr, "kartello: %s is not a label document that can be opened\n", qPrintable(fileToOpen_));
+    else if (window_->printCommands()->PrintWithoutDialog(*window, printerName_) == 0) status = 0;
+    QTimer::singleShot(0, window_.get(), [status] { QCoreApplication::exit(status); });
+    return;
+  }
   if (!fileToOpen_.isEmpty()) OpenFile(fileToOpen_);
 }
 
@@ -435,8 +448,7 @@ bool KartelloApp::CloseAllDocuments() {
 }
 
 void KartelloApp::PageSetup() {
-  QPageSetupDialog dialog(&ApplicationPrinter(), window_.get());
-  dialog.exec();
+  if (qt::RunPageSetup(window_.get())) ApplyPaperToLabelDocuments(*this);
 }
 
 void KartelloApp::ToggleClipboard() {

@@ -100,6 +100,8 @@ class KartelloApp : public QObject, public StartupSteps {
 
   QStringList arguments_;
   QString fileToOpen_;
+  bool printRequested_ = false;  // -p or -pt
+  QString printerName_;          // -pt's printer
   std::unique_ptr<QSettings> settings_;
   std::unique_ptr<MainWindow> window_;
   // After the window: it goes first, before the document windows it watches.

@@ -24,6 +24,19 @@ const std::vector<LabelMenuItem>& LabelEditItems() {
   return items;
 }
 
+const std::vector<LabelMenuItem>& LabelPrintItems() {
+  // Ctrl+P is not the item's own key: PrintCommands routes it by the active
+  // document's kind.
+  static const std::vector<LabelMenuItem> items = {
+      {cmd::kPrintPreview, "Print Pre&view"},
+      {cmd::kLabelFromDatabase, "Label From Database...\tCtrl+P"},
+      {cmd::kBulkMailLabels, "Bulk Mail Labels..."},
+      {cmd::kSheetOfActiveLabels, "Sheet of Active Labels..."},
+      {cmd::kReturnAddressLabels, "Return Address Labels..."},
+  };
+  return items;
+}
+
 const std::vector<LabelMenuItem>& LabelViewItems() {
   static const std::vector<LabelMenuItem> items = {
       {0},

@@ -19,9 +19,11 @@ struct LabelMenuItem {
   bool checkable = false;
 };
 
-// The label document's items of the Edit and View menus, and its Layout and
+// The label document's items of the File, Edit and View menus, and its Layout and
 // Object menus, in order.
 const std::vector<LabelMenuItem>& LabelEditItems();
+// The File menu's preview and print items.
+const std::vector<LabelMenuItem>& LabelPrintItems();
 const std::vector<LabelMenuItem>& LabelViewItems();
 const std::vector<LabelMenuItem>& LabelLayoutItems();
 const std::vector<LabelMenuItem>& LabelObjectItems();

@@ -25,7 +25,7 @@
 #include "LabelDocWindow.h"
 #include "LabelMenus.h"
 #include "SpellingCommands.h"
-#include "PrintKey.h"
+#include "PrintCommands.h"
 #include "ToolIcons.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -65,7 +65,8 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
     : QMainWindow(parent),
       app_(app),
       documentArea_(new QMdiArea(this)),
-      barcodeCommands_(new BarcodeCommands(app, this)) {
+      barcodeCommands_(new BarcodeCommands(app, this)),
+      printCommands_(new PrintCommands(app, *this)) {
   setWindowTitle("Kartello");
   setCentralWidget(documentArea_);
   documentArea_->setViewMode(QMdiArea::SubWindowView);
@@ -84,7 +85,6 @@ MainWindow::MainWindow(KartelloApp& app, QWidget* parent)
   connect(build, &QAction::triggered, &app_, &KartelloApp::BuildInformation);
   addAction(build);
   commands_[cmd::kBuildInformation] = build;
-  InstallPrintKey(*this, app_);
 }
 
 MainWindow::~MainWindow() {
@@ -123,6 +123,18 @@ QToolBar* MainWindow::toolBar(int commandId) const {
 }
 
 void MainWindow::BuildMenus() {
+  // The label document's commands go to the active label view's table.
+  auto addLabel = [this](QMenu* menu, const LabelMenuItem& item) {
+    if (QAction* shared = command(item.id)) return ShareCommand(menu, item.id, shared);
+    QString text = item.text;
+    if (*item.keys) text += QString("\t") + item.keys;
+    QAction* a = AddCommand(menu, item.id, text);
+    a->setCheckable(item.checkable);
+    labelCommands_.insert(item.id);
+    connect(a, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
+    if (*item.keys) AddKey(item.id, QKeySequence(item.keys));
+    return a;
+  };
   QMenu* file = menuBar()->addMenu("&File");
   QMenu* fileNew = file->addMenu("&New");
   connect(AddCommand(fileNew, cmd::kNewDatabase, "Database...", QKeySequence("Ctrl+N")), &QAction::triggered,
@@ -142,6 +154,7 @@ void MainWindow::BuildMenus() {
           [this] { app_.SaveActive(true); });
   file->addSeparator();
   connect(AddCommand(file, cmd::kPageSetup, "Page Setup..."), &QAction::triggered, &app_, &KartelloApp::PageSetup);
+  AddLabelItems(file, LabelPrintItems(), addLabel);
   file->addSeparator();
   recentMenu_ = file->addMenu("Recent Files");
   file->addSeparator();
@@ -157,18 +170,6 @@ void MainWindow::BuildMenus() {
   connect(undoKey, &QAction::triggered, this, &MainWindow::UndoActive);
   addAction(undoKey);
   connect(edit, &QMenu::aboutToShow, this, &MainWindow::UpdateCommands);
-  // The label document's commands go to the active label view's table.
-  auto addLabel = [this](QMenu* menu, const LabelMenuItem& item) {
-    if (QAction* shared = command(item.id)) return ShareCommand(menu, item.id, shared);
-    QString text = item.text;
-    if (*item.keys) text += QString("\t") + item.keys;
-    QAction* a = AddCommand(menu, item.id, text);
-    a->setCheckable(item.checkable);
-    labelCommands_.insert(item.id);
-    connect(a, &QAction::triggered, this, [this, id = item.id] { RunCommand(id); });
-    if (*item.keys) AddKey(item.id, QKeySequence(item.keys));
-    return a;
-  };
   AddLabelItems(edit, LabelEditItems(), addLabel);
 
   BuildDatabaseMenu(*this, app_, menuBar()->addMenu("&Database"));
@@ -386,6 +387,7 @@ void MainWindow::WatchLabelView() {
   labelview::CLabelsView* view = active->view();
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
   textCommands_->Watch(active);
+  printCommands_->Watch(active);
   textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);

@@ -30,6 +30,7 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   QMdiArea* documentArea() const { return documentArea_; }
+  class PrintCommands* printCommands() const { return printCommands_; }
   // The action of a command id; nullptr for an unknown id.
   QAction* command(int id) const;
   // Enables and checks the commands for the current state.
@@ -74,6 +75,7 @@ class MainWindow : public QMainWindow {
   KartelloApp& app_;
   QMdiArea* documentArea_;
   class BarcodeCommands* barcodeCommands_;
+  class PrintCommands* printCommands_;
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
   std::set<int> labelCommands_;

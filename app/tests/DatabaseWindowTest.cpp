@@ -21,7 +21,7 @@
 #include "CommandIds.h"
 #include "KartelloApp.h"
 #include "MainWindow.h"
-#include "PrintKey.h"
+#include "PrintCommands.h"
 #include "SplashWindow.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/CFilteredEdit.h"
@@ -322,12 +322,10 @@ TEST_F(DatabaseWindowTest, CategoryNameAndSortDialogsChangeTheDatabaseAndTheWind
   findOne->close();
 
   // Ctrl+P runs the command of the active window's kind.
-  EXPECT_EQ(PrintKeyCommand(DocumentKind::kDatabase), 33478);
-  EXPECT_EQ(PrintKeyCommand(DocumentKind::kNone), 0);
   int reports = 0;
   QAction report(main);
   QObject::connect(&report, &QAction::triggered, [&reports] { ++reports; });
-  main->RegisterCommand(PrintKeyCommand(DocumentKind::kDatabase), &report);
+  main->RegisterCommand(kQuickDatabaseReport, &report);
   QApplication::processEvents();
   for (SplashWindow* splash : main->findChildren<SplashWindow*>()) splash->close();
   Activate(main);

@@ -6,6 +6,7 @@
 
 #include "engine/LittleEndian.h"
 #include "engine/Messages.h"
+#include "labeldoc/ApplyLabelType.h"
 
 namespace kartello {
 
@@ -60,23 +61,8 @@ CLabelsDoc::~CLabelsDoc() {
 int CLabelsDoc::NewDocument(const LabelType& type, const std::string& swapFolder) {
   if (CheckLabelType(type) != LabelTypeProblem::kLabelTypeOk) return err::kInvalidParameter;
   if (int code = files_.CreateSwapFile(swapFolder)) return code;
-  labelType_ = type;
   layout_ = DocLayout{};
-  layout_.pageWidth = ClampToInt16(InchesToPoints(type.width));
-  layout_.pageHeight = ClampToInt16(InchesToPoints(type.height));
-  layout_.firstPageNumber = 1;
-  layout_.startPageCount = 1;
-  layout_.measureUnit = static_cast<std::int16_t>(type.units);
-  std::memcpy(layout_.labelName.data(), type.name.data(), layout_.labelName.size());
-  layout_.labelName.back() = 0;
-  layout_.columns = static_cast<std::int16_t>(type.across);
-  layout_.rows = static_cast<std::int16_t>(type.down);
-  layout_.verticalGap = ClampToInt16(InchesToPoints(type.vertical));
-  layout_.horizontalGap = ClampToInt16(InchesToPoints(type.horizontal));
-  layout_.leftMargin = ClampToInt16(InchesToPoints(type.left));
-  layout_.topMargin = ClampToInt16(InchesToPoints(type.top));
-  prefs_[DocPrefs::kHorizontalUnit] = type.units;
-  prefs_[DocPrefs::kVerticalUnit] = type.units;
+  ApplyLabelType(*this, type);
   // The default font, as a TrueType record (the window replaces it by the
   // installed font's record when it sets up its view).
   FontEntry arial;

@@ -199,7 +199,7 @@ FrameFields DocumentText::FieldsOf(std::uint16_t frameId) {
   std::vector<std::uint16_t> chain = doc_.Chain(frameId);
   if (!chain.empty()) first = doc_.FindFrame(chain.front());
   const long page = first ? doc_.GetPageNumber(first->pageId) : 0;
-  return FrameFields(page, first && first->location == kLocationPage, fieldName);
+  return FrameFields(page, first && first->location == kLocationPage, fieldName, &mergeValue);
 }
 
 int DocumentText::RefreshStory(std::uint16_t frameId, int paragraph) {
@@ -258,6 +258,7 @@ int DocumentText::Gather(std::uint16_t frameId, ChainLayout* out, Kept* inputs, 
   FrameFields fields = FieldsOf(out->ids.front());
   inputs->onPage = fields.PageNumber(&inputs->page);
   inputs->prefs = LayoutPrefsOf(doc_.prefs());
+  inputs->merge = mergeValue ? mergeSerial_ : 0;
   inputs->ids = out->ids;
   for (std::uint16_t id : out->ids) {
     FrameObject* f = Live(id, loaded);
@@ -270,8 +271,8 @@ int DocumentText::Gather(std::uint16_t frameId, ChainLayout* out, Kept* inputs, 
 }
 
 bool DocumentText::Kept::Same(const Kept& now) const {
-  return story == now.story && page == now.page && onPage == now.onPage && prefs == now.prefs && ids == now.ids &&
-         areas == now.areas;
+  return story == now.story && page == now.page && onPage == now.onPage && prefs == now.prefs && merge == now.merge &&
+         ids == now.ids && areas == now.areas;
 }
 
 void DocumentText::StoreStarts(const ChainLayout& chain) {
@@ -296,8 +297,21 @@ int DocumentText::LayoutChain(std::uint16_t frameId, ChainLayout* out) {
     } else {
       ++layoutRuns_;
       FrameFields fields = FieldsOf(out->ids.front());
-      Story s(store_, now.story, styles_);
-      code = s.Paragraphs(&out->paragraphs, &fields);
+      if (now.merge != 0) {
+        // Merged values change with every label, the story does not: it is
+        // read once and each label's copy gets the values.
+        if (kept.story == now.story && kept.version == now.version && !kept.raw.empty()) {
+          now.raw = std::move(kept.raw);
+        } else {
+          Story s(store_, now.story, styles_);
+          code = s.Paragraphs(&now.raw, nullptr);
+        }
+        out->paragraphs = now.raw;
+        for (Paragraph& p : out->paragraphs) RefreshFields(p, 0, fields);  // a field that cannot grow keeps its text
+      } else {
+        Story s(store_, now.story, styles_);
+        code = s.Paragraphs(&out->paragraphs, &fields);
+      }
       if (code == 0) {
         LineLayout layout(out->paragraphs, styles_, fonts_, now.prefs);
         out->lines = layout.LayoutChain(out->areas);

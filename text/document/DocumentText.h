@@ -38,13 +38,15 @@ LayoutFrame LayoutAreaOf(const FrameObject& frame, const std::vector<const Frame
 Obstacle RunaroundOutline(const FrameObject& other);
 
 // Fields of a frame's text: the page number of the page its chain starts
-// on, field names from the program (merged values are the printer's).
+// on, field names from the program, or merged values while a print job or
+// preview hands them in.
 class FrameFields : public FieldSource {
  public:
-  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names)
-      : page_(page), onPage_(onPage), names_(names) {}
-  bool ShowingMergedData() const override { return false; }
-  std::string MergeValue(int) const override { return {}; }
+  FrameFields(long page, bool onPage, const std::function<std::string(int)>& names,
+              const std::function<std::string(int)>* merged = nullptr)
+      : page_(page), onPage_(onPage), names_(names), merged_(merged && *merged ? merged : nullptr) {}
+  bool ShowingMergedData() const override { return merged_ != nullptr; }
+  std::string MergeValue(int field) const override { return merged_ ? (*merged_)(field) : std::string(); }
   std::string FieldName(int field) const override {
     return names_ ? names_(field) : "Field " + std::to_string(field);
   }
@@ -57,6 +59,7 @@ class FrameFields : public FieldSource {
   long page_;
   bool onPage_;
   const std::function<std::string(int)>& names_;
+  const std::function<std::string(int)>* merged_;
 };
 
 // A canvas point (document points) in a frame's own unturned system, whose
@@ -122,6 +125,11 @@ class DocumentText {
 
   // The name a database field shows while merged data is not shown.
   std::function<std::string(int field)> fieldName;
+  // While set, database fields show these values instead (printing and
+  // the preview); stories are laid out with them in memory and never
+  // written. Call MergedValuesChanged when they answer for another record.
+  std::function<std::string(int field)> mergeValue;
+  void MergedValuesChanged() { ++mergeSerial_; }
 
  private:
   // The live objects of the frames that share a frame's page, loading
@@ -143,11 +151,13 @@ class DocumentText {
     long page = 0;
     bool onPage = false;
     LayoutPrefs prefs;
+    std::uint64_t merge = 0;  // the merge serial it was made with, 0 for names
     std::vector<std::uint16_t> ids;
     std::vector<LayoutFrame> areas;
     ChainLayout layout;
-    // Made from the same frames, boxes, obstacles, page and preferences.
+    // Made from the same frames, boxes, obstacles, page, preferences and merged record.
     bool Same(const Kept& now) const;
+    std::vector<Paragraph> raw;  // the story as stored, kept while merging
   };
   // The chain of a frame, its areas and what a layout of it depends on.
   int Gather(std::uint16_t frameId, ChainLayout* out, Kept* inputs, std::vector<std::uint16_t>& loaded);
@@ -156,6 +166,7 @@ class DocumentText {
   std::map<std::uint16_t, Kept> kept_;
   int layoutRuns_ = 0;
   int relayoutRuns_ = 0;
+  std::uint64_t mergeSerial_ = 1;
 };
 
 }  // namespace kartello::text

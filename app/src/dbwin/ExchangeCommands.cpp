@@ -337,10 +337,9 @@ bool RunExchangeCommand(CChFrameDB& frame, int id) {
 
 void BuildExchangeMenu(MainWindow& window, KartelloApp& app, QMenu* menu) {
   auto add = [&](QMenu* to, const MenuItem& item) {
-    QString text = item.text;
-    QKeySequence keys;
-    if (const int tab = text.indexOf('\t'); tab >= 0) keys = QKeySequence(text.mid(tab + 1));
-    QAction* a = window.AddCommand(to, item.id, text, keys);
+    // The report's Ctrl+P is only shown here: the one key is PrintCommands',
+    // which runs it when a database window is active.
+    QAction* a = window.AddCommand(to, item.id, item.text);
     QObject::connect(a, &QAction::triggered, &app, [&app, id = item.id] {
       if (CChFrameDB* frame = app.ActiveDatabaseWindow()) frame->RunCommand(id);
     });

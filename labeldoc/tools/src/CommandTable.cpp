@@ -64,7 +64,8 @@ void AddPlaceholderCommands(CommandTable& table) {
   for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround,
                  cmd::kImportGraphics, cmd::kLabelSetup, cmd::kPrintPreview,
                  cmd::kReturnAddressInfo, cmd::kCreateColor, cmd::kAlignObject, cmd::kCut, cmd::kCopy,
-                 cmd::kPaste})
+                 cmd::kPaste, cmd::kLabelFromDatabase, cmd::kBulkMailLabels, cmd::kSheetOfActiveLabels,
+                 cmd::kReturnAddressLabels})
     table.AddDisabled(id);
   for (int id : {33440, 33442, 33472, 33473, 34004}) table.AddNothing(id);
 }

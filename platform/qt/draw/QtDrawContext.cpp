@@ -198,7 +198,13 @@ void QtPainterContext::FillQPath(const QPainterPath& path) {
 }
 
 void QtPainterContext::FillRect(const Rect& r) {
-  if (!r.IsEmpty()) FillQPath(RectPath(r));
+  if (r.IsEmpty() || !painter_ || state_.brush.kind == BrushKind::Null) return;
+  // A rectangle rather than a path: a fifth of the bytes in a PDF, where a
+  // barcode is many of them.
+  ApplyCompositionMode(state_.rop);
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(qbrush_);
+  painter_->drawRect(QRectF(r.left, r.top, r.Width(), r.Height()));
 }
 
 void QtPainterContext::Rectangle(const Rect& rect) {
@@ -314,8 +320,14 @@ void QtPainterContext::TextOut(Point p, std::string_view cp1252) {
 
 void QtPainterContext::TextAt(Point p, std::string_view cp1252, const std::vector<std::int32_t>& offsets) {
   if (!painter_ || cp1252.empty()) return;
-  const QFont font = ToQFont(state_.font);
-  const QRawFont raw = QRawFont::fromFont(font);
+  // Loaded once per font and size: printing draws the same few fonts on every label.
+  const RawFontKey key{state_.font.face, state_.font.height, state_.font.weight, state_.font.italic};
+  auto found = rawFonts_.find(key);
+  if (found == rawFonts_.end()) {
+    if (rawFonts_.size() > 64) rawFonts_.clear();  // bounded
+    found = rawFonts_.emplace(key, QRawFont::fromFont(ToQFont(state_.font))).first;
+  }
+  const QRawFont& raw = found->second;
   const QString text = FromCp1252(cp1252);
   const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(text) : QList<quint32>{};
   if (glyphs.size() != text.size()) {

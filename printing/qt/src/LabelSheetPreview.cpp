@@ -1,5 +1,7 @@
 #include "printing/qt/LabelSheetPreview.h"
 
+#include "printing/qt/AppPrinter.h"
+
 #include <QMouseEvent>
 #include <QPageLayout>
 #include <QPainter>
@@ -18,16 +20,11 @@ bool HasGrid(const LabelType& t) { return t.across != 0 && t.down != 0 && t.widt
 }  // namespace
 
 SheetPaper DefaultPrinterPaper() {
+  const PrinterGeometry g = ApplicationPaper();
   SheetPaper paper;
-  QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return paper;
-  QPrinter printer(info, QPrinter::PrinterResolution);
-  QPageLayout layout = printer.pageLayout();
-  QRectF full = layout.fullRect(QPageLayout::Point);
-  if (full.width() <= 0 || full.height() <= 0) return paper;
-  paper.width = full.width();
-  paper.height = full.height();
-  paper.printable = layout.paintRect(QPageLayout::Point);
+  paper.width = g.paperWidth;
+  paper.height = g.paperHeight;
+  paper.printable = QRectF(g.printableLeft, g.printableTop, g.printableWidth, g.printableHeight);
   return paper;
 }
 

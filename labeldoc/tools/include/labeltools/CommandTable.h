@@ -55,6 +55,11 @@ inline constexpr int kImportText = 32833;
 inline constexpr int kImportGraphics = 32834;
 inline constexpr int kLabelSetup = 32835;
 inline constexpr int kPrintPreview = 33441;
+// The print commands, one per merge mode.
+inline constexpr int kLabelFromDatabase = 32837;
+inline constexpr int kBulkMailLabels = 32838;
+inline constexpr int kSheetOfActiveLabels = 32839;
+inline constexpr int kReturnAddressLabels = 33391;
 inline constexpr int kFindReplace = 57636;
 inline constexpr int kReturnAddressInfo = 32846;
 inline constexpr int kCreateColor = 32952;

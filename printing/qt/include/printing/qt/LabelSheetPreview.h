@@ -15,8 +15,7 @@ struct SheetPaper {
   double height = 792;
   QRectF printable{QPointF(31, 30), QPointF(583, 760)};  // left, top, right, bottom
 };
-// The default printer's paper, or US Letter with the margins above when
-// there is no printer.
+// The application printer's paper (AppPrinter.h).
 SheetPaper DefaultPrinterPaper();
 
 // A sheet of labels drawn to scale: the paper with its unprintable band in

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QString>
 #include <QTransform>
 #include <map>
@@ -124,6 +125,9 @@ class QtPainterContext : public draw::DrawContext {
   QBrush qbrush_;
   draw::FontMetrics metrics_;
   bool metricsValid_ = false;
+  // Glyph sources for TextAt, by face, height, weight and italic.
+  using RawFontKey = std::tuple<std::string, int, int, bool>;
+  std::map<RawFontKey, QRawFont> rawFonts_;
 };
 
 // An off-screen image (32-bit RGB, white to begin with) with its context.
