@@ -3,7 +3,9 @@
 // on Letter sheets of 3 x 10, for 10,000 and 32,000 records and three copies
 // of 32,000, and the same with a Code 128 of a field on every label. Each
 // case runs in a child process of its own so that its peak resident memory
-// is its own. Prints labels per second and peak memory; never pass/fail.
+// is its own, three times over, the rounds interleaved so that a busy
+// machine slows every case alike; the best round counts. Prints labels per
+// second and peak memory; never pass/fail.
 //
 //   print_bench [OUTPUT_FOLDER]
 //   print_bench --profile RECORDS [barcode]   one job in this process, for perf
@@ -16,6 +18,7 @@
 #include <QPageLayout>
 #include <QPainter>
 #include <QPdfWriter>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -180,15 +183,24 @@ int main(int argc, char* argv[]) {
       {"kartello + Code 128, 32,000", false, true, 32000, 1},
       {"kartello + Code 128, 3 copies of 32,000", false, true, 32000, 3},
   };
-  std::printf("%-40s %12s %10s\n", "case", "labels/s", "peak MB");
-  for (const Case& c : cases) {
-    double rate = 0, mb = 0;
-    if (!Measure(c, folder, &rate, &mb)) {
-      std::printf("%-40s failed\n", c.what);
+  constexpr int kRounds = 3;
+  constexpr int kCases = sizeof cases / sizeof cases[0];
+  double best[kCases] = {}, peak[kCases] = {};
+  for (int round = 0; round < kRounds; ++round) {
+    for (int i = 0; i < kCases; ++i) {
+      double rate = 0, mb = 0;
+      if (!Measure(cases[i], folder, &rate, &mb)) continue;
+      best[i] = std::max(best[i], rate);
+      peak[i] = std::max(peak[i], mb);
+    }
+  }
+  std::printf("%-40s %12s %10s\n", "case (best of 3)", "labels/s", "peak MB");
+  for (int i = 0; i < kCases; ++i) {
+    if (best[i] <= 0) {
+      std::printf("%-40s failed\n", cases[i].what);
       continue;
     }
-    std::printf("%-40s %12.0f %10.1f\n", c.what, rate, mb);
-    std::fflush(stdout);
+    std::printf("%-40s %12.0f %10.1f\n", cases[i].what, best[i], peak[i]);
   }
   return 0;
 }
