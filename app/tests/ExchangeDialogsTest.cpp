@@ -153,7 +153,8 @@ TEST_F(ExchangeDialogsTest, TheDatabaseMenuCarriesTheCommandsForTheActiveDatabas
     main->UpdateCommands();
     for (int id : ExchangeCommandIds()) EXPECT_TRUE(main->command(id)->isEnabled()) << id;
     EXPECT_EQ(main->command(xcmd::kImportText)->text(), "Database (Plane text)...");
-    EXPECT_EQ(main->command(xcmd::kQuickReport)->shortcut(), QKeySequence("Ctrl+P"));
+    // The item shows the key; the one Ctrl+P of the main window runs it.
+    EXPECT_EQ(main->command(xcmd::kQuickReport)->text(), "Quick Database Report...\tCtrl+P");
     app->CloseAll();
     QApplication::processEvents();
   }
