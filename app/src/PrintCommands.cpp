@@ -20,6 +20,7 @@
 #include "dbwin/DbEngine.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/DbCommands.h"
+#include "dbwin/ExchangeCommands.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
 #include "print/LabelPrintDialog.h"
@@ -123,8 +124,7 @@ void PrintCommands::AddCommands(LabelDocWindow& w) {
   table.Add(lcmd::kSheetOfActiveLabels, [this, window] { Print(*window, PrintMode::kSheet); }, always);
   table.Add(lcmd::kReturnAddressLabels, [this, window] { Print(*window, PrintMode::kReturn); }, always);
   table.Add(lcmd::kPrintPreview, [this, window] { Preview(*window); }, always);
-  // "Bulk Mail Labels..." stays disabled until the bulk-mail dialog that
-  // puts a database into bulk-mail order exists.
+  table.Add(lcmd::kBulkMailLabels, [this, window] { PrintBulkMail(*window); }, withDatabase);
   // Showing the nonprinting areas shows them for the current printer.
   table.Add(lcmd::kShowNonprinting, [window, view] {
     SetNonprintingMargins(window->document(), qt::ApplicationPaper());
@@ -154,6 +154,18 @@ void PrintCommands::ActivateForPrint(db::DatabaseDocument* database) {
   for (QMdiSubWindow* child : app_.mainWindow()->documentArea()->subWindowList())
     if (auto* frame = qobject_cast<CChFrameDB*>(child->widget()); frame && &frame->document() == database)
       ActivateDatabase(window_, app_, frame);
+}
+
+void PrintCommands::PrintBulkMail(LabelDocWindow& window) {
+  db::DatabaseDocument* database = db::OpenDatabases::Instance().active();
+  if (!database) return;
+  // The database goes into bulk-mail order first; when that is cancelled or
+  // refused nothing is printed.
+  const bool sorted = RunBulkMail(&window_, *database);
+  for (QMdiSubWindow* child : window_.documentArea()->subWindowList())
+    if (auto* frame = qobject_cast<CChFrameDB*>(child->widget()); frame && &frame->document() == database)
+      frame->Refresh(true);
+  if (sorted) Print(window, PrintMode::kBulk);
 }
 
 void PrintCommands::Print(LabelDocWindow& window, PrintMode mode) {

@@ -67,6 +67,9 @@ class PrintCommands : public QObject {
  private:
   void AddCommands(LabelDocWindow& window);
   void LabelSetup(LabelDocWindow& window);
+  // "Bulk Mail Labels...": the bulk-mail sort of the active database, then
+  // labels in that order.
+  void PrintBulkMail(LabelDocWindow& window);
   // Ctrl+P prints from the active document: labels from a label document,
   // the quick report from a database window.
   void PrintKey();

@@ -16,6 +16,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTimer>
 
 #include "CLabelsView.h"
 #include "CRuler.h"
@@ -252,6 +253,31 @@ TEST_F(PrintCommandsTest, CtrlPPrintsRecordsFromTheChosenFirstLabelIntoAPdf) {
   EXPECT_EQ(db::OpenDatabases::Instance().active()->db().CurrentPosition(), 0);
   // A PDF chosen in the dialog is for that print only.
   EXPECT_TRUE(qt::ApplicationPrinter().outputFileName().isEmpty());
+}
+
+TEST_F(PrintCommandsTest, BulkMailLabelsPrintNothingWhenTheBulkMailSortIsCancelledOrRefused) {
+  OpenNames(45);
+  bool printed = false;
+  commands->runPrintDialog = [&](LabelPrintDialog&) { return printed = true, false; };
+  MainWindow* w = app->mainWindow();
+  w->UpdateCommands();
+  ASSERT_TRUE(w->command(lcmd::kBulkMailLabels)->isEnabled());
+  auto answer = [](bool accept) {
+    QTimer::singleShot(0, [accept] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      if (accept) dialog->accept(); else dialog->reject();
+    });
+  };
+  answer(false);
+  w->RunCommand(lcmd::kBulkMailLabels);
+  EXPECT_FALSE(printed);
+  EXPECT_TRUE(messages.shown.empty());
+  // 45 records are too few for a bulk mailing: refused with its message.
+  answer(true);
+  w->RunCommand(lcmd::kBulkMailLabels);
+  EXPECT_FALSE(printed);
+  EXPECT_FALSE(messages.shown.empty());
 }
 
 TEST_F(PrintCommandsTest, CancelInTheProgressWindowAbortsAndSaysSo) {
