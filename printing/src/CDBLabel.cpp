@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <new>
 
+#include "engine/FileIO.h"
 #include "engine/LittleEndian.h"
 #include "engine/UserData.h"
 #include "platform/ErrorCodes.h"
@@ -292,5 +293,32 @@ bool CDBLabel::Sort() {
 }
 
 int EnsureUserCatalogue(std::string& path) { return EnsureUserCopy(kCatalogueFileName, path); }
+
+int RestoreShippedCatalogue(const std::string& path) {
+  const std::string shipped = Paths().ProgramDataFolder() + "/" + kCatalogueFileName;
+  const std::string fresh = path + ".new";
+  FileDelete(FileSpec::FromPath(fresh));  // left over from an interrupted restore
+  FileHandle from = kNoFile, to = kNoFile;
+  int code = FileOpenExisting(FileSpec::FromPath(shipped), kAccessRead, from);
+  if (code != err::kOk) return code;
+  code = FileCreateNew(FileSpec::FromPath(fresh), kAccessWrite, to);
+  if (code == err::kOk) {
+    const int copied = FileCopy(from, -1, to, 64);
+    code = copied == 1 ? err::kOk : copied;  // 1: the shipped file is empty
+    FileClose(to);
+  }
+  FileClose(from);
+  std::error_code ec;
+  if (code == err::kOk && std::filesystem::exists(path, ec)) {
+    std::filesystem::rename(path, path + ".damaged", ec);
+    if (ec) code = err::FromErrno(ec.value());
+  }
+  if (code == err::kOk) {
+    std::filesystem::rename(fresh, path, ec);
+    if (ec) code = err::FromErrno(ec.value());
+  }
+  if (code != err::kOk) FileDelete(FileSpec::FromPath(fresh));
+  return code;
+}
 
 }  // namespace kartello

@@ -11,6 +11,7 @@
 #include "platform/Paths.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/TestFileSystem.h"
+#include "platform/testing/FixedPaths.h"
 #include "printing/CDBLabel.h"
 #include "printing/testing/CatalogueBytes.h"
 #include "printing/testing/SampleStocks.h"
@@ -311,20 +312,7 @@ TEST(CategoryTable, NamesInIdOrderWithAllLabelsAsZero) {
   }
 }
 
-// Paths of a test: the program and user folders are given.
-class FixedPaths : public PathService {
- public:
-  FixedPaths(std::string program, std::string user)
-      : program_(std::move(program)), user_(std::move(user)), previous_(SetPathService(this)) {}
-  ~FixedPaths() override { SetPathService(previous_); }
-  std::string ProgramDataFolder() override { return program_; }
-  std::string UserDataFolder() override { return user_; }
-  std::string TempFolder() override { return "/tmp"; }
-
- private:
-  std::string program_, user_;
-  PathService* previous_;
-};
+using testing::FixedPaths;
 
 TEST(UserCatalogue, TheShippedCatalogueIsCopiedOnFirstUseOnly) {
   testing::TempFolder program, user;
@@ -344,6 +332,26 @@ TEST(UserCatalogue, TheShippedCatalogueIsCopiedOnFirstUseOnly) {
   FixedPaths nothingShipped(user.File("nowhere"), user.File("other"));
   EXPECT_EQ(EnsureUserCatalogue(path), err::kFileNotFound);
   EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(UserCatalogue, RestoringTheShippedCatalogueKeepsTheDamagedFileBesideIt) {
+  testing::TempFolder program, user;
+  const std::string path = user.File("ZovLabels.dat");
+  const Bytes damaged = {'b', 'a', 'd'};
+  WriteFile(path, damaged);
+  {
+    FixedPaths nothingShipped(user.File("nowhere"), user.path());
+    EXPECT_EQ(RestoreShippedCatalogue(path), err::kFileNotFound);
+    EXPECT_EQ(ReadFile(path), damaged);  // a failed restore changes nothing
+    EXPECT_FALSE(std::filesystem::exists(path + ".new"));
+  }
+  const Bytes shipped = CatalogueBytes({Stock("Shipped", 1)});
+  WriteFile(program.File("ZovLabels.dat"), shipped);
+  FixedPaths paths(program.path(), user.path());
+  ASSERT_EQ(RestoreShippedCatalogue(path), 0);
+  EXPECT_EQ(ReadFile(path), shipped);
+  EXPECT_EQ(ReadFile(path + ".damaged"), damaged);
+  EXPECT_FALSE(std::filesystem::exists(path + ".new"));
 }
 
 }  // namespace

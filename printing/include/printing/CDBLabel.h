@@ -113,4 +113,11 @@ const char* LabelTypeProblemText(LabelTypeProblem problem);
 // is copied there. Returns 0 or an error code; path is set either way.
 int EnsureUserCatalogue(std::string& path);
 
+// Puts the shipped catalogue in place of a damaged user catalogue at path.
+// The damaged file is kept beside it as path + ".damaged" (replacing an older
+// one), so the label types it still holds are not lost. The shipped copy is
+// written next to path first and renamed over it, so a failure leaves path
+// as it was. Returns 0 or an error code.
+int RestoreShippedCatalogue(const std::string& path);
+
 }  // namespace kartello

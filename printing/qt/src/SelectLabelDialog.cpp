@@ -117,10 +117,19 @@ SelectLabelDialog::~SelectLabelDialog() = default;
 
 void SelectLabelDialog::OpenCatalogue(const std::string& path) {
   if (catalogue_.Open(path)) {
-    // The good label types stay usable; damaged ones are named once.
+    // The good label types stay usable; damaged ones are named once, and the
+    // shipped catalogue can be put back in place of the damaged file.
     catalogue_.Load();
-    if (!catalogue_.Problem().empty())
-      Show(MessageKind::Error, "The label catalogue " + path + " is damaged: " + catalogue_.Problem() + ".");
+    if (catalogue_.Problem().empty()) return;
+    const std::string question = "The label catalogue " + path + " is damaged: " + catalogue_.Problem() +
+                                 ".\nRestore the catalogue shipped with the program? The damaged file is kept as " +
+                                 path + ".damaged.";
+    if (Show(MessageKind::Question, question) != 1) return;
+    catalogue_.Close();
+    if (const int code = RestoreShippedCatalogue(path); code != 0)
+      Show(MessageKind::Error, "The shipped label catalogue could not be restored (" + std::to_string(code) + ").");
+    if (catalogue_.Open(path)) catalogue_.Load();
+    else usable_ = false;
     return;
   }
   if (catalogue_.ErrorCode() == err::kFileNotFound) {

@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "engine/LittleEndian.h"
+#include "platform/testing/FixedPaths.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/CDBLabel.h"
@@ -209,6 +210,7 @@ TEST_F(DialogTest, ADamagedRecordIsReportedOnceAndTheGoodOnesStayUsable) {
   le::PutI32(file.data() + 8 + 208 + 188, 0);  // across 0 in the second record
   WriteFile(path, file);
   {
+    messages.answers = {0};  // keep the damaged catalogue
     SelectLabelDialog dialog(path);
     ASSERT_EQ(messages.Texts().size(), 1u);
     EXPECT_NE(messages.Texts()[0].find("label type 2 of 2"), std::string::npos) << messages.Texts()[0];
@@ -216,6 +218,16 @@ TEST_F(DialogTest, ADamagedRecordIsReportedOnceAndTheGoodOnesStayUsable) {
     EXPECT_TRUE(dialog.button("OK")->isEnabled());
   }
   EXPECT_EQ(ReadFile(path), file);  // cancelled: nothing written
+
+  // Yes to the offer: the shipped catalogue takes its place, the damaged file is kept.
+  testing::TempFolder program;
+  WriteFile(program.File("ZovLabels.dat"), CatalogueBytes({Stock("Shipped", 1)}));
+  testing::FixedPaths paths(program.path(), folder.path());
+  messages.answers = {1};
+  SelectLabelDialog dialog(path);
+  EXPECT_EQ(messages.Texts().size(), 2u);
+  EXPECT_EQ(Rows(dialog.labelList()), (std::vector<std::string>{"Shipped"}));
+  EXPECT_EQ(ReadFile(path + ".damaged"), file);
 }
 
 TEST_F(DialogTest, CategoriesDeleteAndOkSaveTheCatalogue) {
