@@ -56,6 +56,34 @@ std::string PictureFilePath(const PictureRecord& picture) {
   return Joined(picture.dir, picture.name + picture.ext);
 }
 
+bool SetImportedPicture(PictureRecord& picture, const PictureFormat& format, const std::string& path,
+                        std::int32_t width, std::int32_t height) {
+  const std::size_t slash = path.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  const std::string file = path.substr(dir.size());
+  const std::size_t dot = file.rfind('.');
+  const std::string name = dot == std::string::npos || dot == 0 ? file : file.substr(0, dot);
+  const std::string ext = file.substr(name.size());
+  // Each text keeps its terminating zero.
+  if (dir.size() >= PictureRecord::kDirSize || name.size() >= PictureRecord::kNameSize ||
+      ext.size() >= PictureRecord::kExtSize || name.empty())
+    return false;
+  PictureRecord p = picture;
+  p.pictureType = format.pictureType;
+  p.fileType = format.fileType;
+  p.source = {0, 0, width, height};
+  p.offsetX = p.offsetY = 0;
+  p.scaleWithBox = 0;
+  p.scaleX = p.scaleY = 100.0f;
+  p.angle = 0;
+  p.dir = dir;
+  p.name = name;
+  p.ext = ext;
+  p.hasFileReference = 1;
+  picture = std::move(p);
+  return true;
+}
+
 std::string FindPictureFile(const PictureRecord& picture, const std::string& currentDir,
                             const std::string& programDir, const IsRegularFile& isRegularFile) {
   const std::string fileName = picture.name + picture.ext;

@@ -165,6 +165,47 @@ TEST(PictureFile, OnlyRegularFilesCount) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(PictureFile, ImportSplitsThePathAndResetsThePlacement) {
+  struct Case {
+    std::string path, dir, name, ext;
+    bool stored;
+  };
+  const Case cases[] = {
+      {"/home/anna/logo.png", "/home/anna/", "logo", ".png", true},
+      {"/pics/archive.tar.gz", "/pics/", "archive.tar", ".gz", true},
+      {"/pics/.hidden", "/pics/", ".hidden", "", true},
+      {"relative", "", "relative", "", true},
+      {"/pics/", "", "", "", false},
+      {"/" + std::string(300, 'd') + "/a.png", "", "", "", false},
+      {"/p/" + std::string(256, 'n') + ".png", "", "", "", false},
+  };
+  for (const Case& c : cases) {
+    PictureRecord p;
+    p.scaleWithBox = 1;
+    p.scaleX = 30;
+    p.angle = 45;
+    p.offsetX = 9;
+    p.display = 0;  // kept
+    const PictureRecord before = p;
+    ASSERT_EQ(SetImportedPicture(p, PictureFormat{}, c.path, 120, 80), c.stored) << c.path;
+    if (!c.stored) {
+      EXPECT_EQ(p, before) << c.path;
+      continue;
+    }
+    EXPECT_EQ(p.dir, c.dir) << c.path;
+    EXPECT_EQ(p.name, c.name) << c.path;
+    EXPECT_EQ(p.ext, c.ext) << c.path;
+    EXPECT_EQ(PictureFilePath(p), c.path);
+    EXPECT_EQ(p.source, (std::array<std::int32_t, 4>{0, 0, 120, 80}));
+    EXPECT_EQ(p.scaleWithBox, 0);
+    EXPECT_EQ(p.scaleX, 100.0f);
+    EXPECT_EQ(p.angle, 0);
+    EXPECT_EQ(p.offsetX, 0);
+    EXPECT_EQ(p.hasFileReference, 1);
+    EXPECT_EQ(p.display, 0);
+  }
+}
+
 TEST(PictureFile, NotFoundNamesEpsFiles) {
   PictureRecord p;
   p.name = "logo";

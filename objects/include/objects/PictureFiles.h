@@ -31,6 +31,13 @@ std::optional<PictureFormat> DetectPictureFormat(std::string_view fileName, std:
 // The picture's file as it was imported: directory, name and extension.
 std::string PictureFilePath(const PictureRecord& picture);
 
+// The record of a freshly imported picture: its format, its size in
+// pixels as the source rectangle, the file split in directory, name and
+// extension, and "Scale With Box" off at 100 %, offset 0, angle 0. False
+// (record untouched) when a part of the path is too long to be stored.
+bool SetImportedPicture(PictureRecord& picture, const PictureFormat& format, const std::string& path,
+                        std::int32_t width, std::int32_t height);
+
 // Looks for the picture's file: the stored path, then the same name in the
 // current directory, then in the program's directory. Only regular files
 // count (a FIFO or device must never be opened as a picture). Empty when

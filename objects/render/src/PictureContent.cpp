@@ -73,11 +73,11 @@ void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing
   dc.Restore();
 }
 
-ContentDrawer PictureDrawer(ContentDrawer next, bool printing) {
-  return [next = std::move(next), printing](const FrameObject& f, draw::DrawContext& dc, const ShapeBox& box,
+ContentDrawer PictureDrawer(ContentDrawer next) {
+  return [next = std::move(next)](const FrameObject& f, draw::DrawContext& dc, const ShapeBox& box,
                                             const ColorTable& colors) {
     if (f.kind() == kPictureFrame || f.kind() == kFieldPictureFrame)
-      DrawPicture(static_cast<const PictureFrame&>(f), dc, printing);
+      DrawPicture(static_cast<const PictureFrame&>(f), dc, dc.IsPrinter());
     else if (next)
       next(f, dc, box, colors);
   };

@@ -120,7 +120,7 @@ TEST(PictureContent, PrintingFillsWhiteFirstUnlessTheBackgroundIsClear) {
 
 TEST(PictureContent, DrawerHandsOtherKindsOn) {
   int others = 0;
-  ContentDrawer drawer = PictureDrawer([&](const FrameObject&, draw::DrawContext&, const ShapeBox&, const ColorTable&) { ++others; }, false);
+  ContentDrawer drawer = PictureDrawer([&](const FrameObject&, draw::DrawContext&, const ShapeBox&, const ColorTable&) { ++others; });
   std::unique_ptr<PictureFrame> picture = Frame(1, 0, 0);
   std::unique_ptr<FrameObject> text = CreateFrame(kTextFrame);
   RecordingContext dc;

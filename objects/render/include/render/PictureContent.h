@@ -19,7 +19,8 @@ draw::Bitmap UnpackDib(std::span<const std::uint8_t> packedDib);
 // for other kinds, for "Display" off, and when printing with "Printout" off.
 void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing);
 
-// Picture frames drawn by DrawPicture, everything else by `next`.
-ContentDrawer PictureDrawer(ContentDrawer next, bool printing);
+// Picture frames drawn by DrawPicture (printing on printers and PDF),
+// everything else by `next`.
+ContentDrawer PictureDrawer(ContentDrawer next);
 
 }  // namespace kartello::render
