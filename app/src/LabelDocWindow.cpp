@@ -8,6 +8,7 @@
 
 #include "CLabelsView.h"
 #include "LabelViewPanel.h"
+#include "PictureCommands.h"
 #include "TextEditHost.h"
 #include "TextFindCommands.h"
 #include "database/Fields.h"
@@ -36,9 +37,13 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   text_->fieldName = [](int field) { return db::FieldName(field, false, false); };
   barcodes_->fontFace = [this](int id) { return text_->fonts().Resolve(id).face; };
   panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
-  panel_->view()->tools().frameCreated = [this](FrameObject& f) { TakeToolSettings(*this, f); };
   textEdit_ = std::make_unique<TextEditHost>(*doc_, *text_, *panel_->view());
   new TextFindCommands(*this);
+  auto* pictures = new PictureCommands(*this);
+  panel_->view()->tools().frameCreated = [this, pictures](FrameObject& f) {
+    TakeToolSettings(*this, f);
+    pictures->FrameCreated(f);
+  };
   setFocusProxy(panel_->view());
   connect(panel_->view(), &labelview::CLabelsView::preferencesChanged, this, [this](bool textLayout) {
     if (textLayout) RelayoutText();

@@ -4,6 +4,7 @@
 
 #include "barcodes/DrawBarcode.h"
 #include "barcodes/Symbology.h"
+#include "render/PictureContent.h"
 
 namespace kartello::barcodeframes {
 
@@ -165,11 +166,12 @@ bool BarcodeContent::SizeFrame(FrameObject& f, draw::DrawContext& measure) {
 }
 
 render::ContentDrawer CombinedDrawer(render::ContentDrawer text, BarcodeContent& codes) {
-  return [text = std::move(text), &codes](const FrameObject& f, draw::DrawContext& dc, const render::ShapeBox& box,
-                                          const render::ColorTable& colors) {
+  return render::PictureDrawer([text = std::move(text), &codes](const FrameObject& f, draw::DrawContext& dc,
+                                                               const render::ShapeBox& box,
+                                                               const render::ColorTable& colors) {
     if (IsBarcodeKind(f.kind())) codes.Draw(f, dc, box, colors);
     else if (text) text(f, dc, box, colors);
-  };
+  });
 }
 
 }  // namespace kartello::barcodeframes

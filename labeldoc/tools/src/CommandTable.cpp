@@ -59,10 +59,11 @@ void AddPlaceholderCommands(CommandTable& table) {
   // Object dialogs, printing, pictures, colours, label setup and return
   // addresses arrive with their own parts of the program. Barcode, counter,
   // QuickAddress and field commands are the main window's (BarcodeCommands);
-  // text import and find/replace the label window's (TextFindCommands);
+  // text import and find/replace the label window's (TextFindCommands), as
+  // is Import Graphics (PictureCommands);
   // Cut, Copy and Paste the application's, which owns the clipboard store.
   for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround,
-                 cmd::kImportGraphics, cmd::kLabelSetup, cmd::kPrintPreview,
+                 cmd::kLabelSetup, cmd::kPrintPreview,
                  cmd::kReturnAddressInfo, cmd::kCreateColor, cmd::kAlignObject, cmd::kCut, cmd::kCopy,
                  cmd::kPaste, cmd::kLabelFromDatabase, cmd::kBulkMailLabels, cmd::kSheetOfActiveLabels,
                  cmd::kReturnAddressLabels})

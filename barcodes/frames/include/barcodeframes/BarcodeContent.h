@@ -46,7 +46,8 @@ class BarcodeContent {
   AddressLayout Address(const QuickAddressFrame& frame, draw::DrawContext& dc, BarcodeSpec* barcode);
 };
 
-// text for text frames, codes for kinds 11 to 14.
+// text for text frames, codes for kinds 11 to 14, the stored picture for
+// picture frames.
 render::ContentDrawer CombinedDrawer(render::ContentDrawer text, BarcodeContent& codes);
 
 }  // namespace kartello::barcodeframes

@@ -1,0 +1,68 @@
+#include "PictureImport.h"
+
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QPainter>
+
+#include <cstring>
+
+#include "objects/PackedDib.h"
+#include "objects/PictureFiles.h"
+#include "platform/draw/DrawTypes.h"
+
+namespace kartello::qtpictures {
+
+namespace {
+
+// Picture files larger than this are refused before they are read.
+constexpr qint64 kMaxPictureFileBytes = 256LL * 1024 * 1024;
+
+}  // namespace
+
+bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
+  if (!IsRegularPictureFile(path)) return false;
+  QFile file(QString::fromLocal8Bit(path.c_str()));
+  if (!file.open(QIODevice::ReadOnly) || file.isSequential() || file.size() > kMaxPictureFileBytes) return false;
+  const QByteArray head = file.peek(static_cast<qint64>(kPictureSniffSize));
+  const auto format = DetectPictureFormat(
+      path, std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
+  // Metafiles and EPS need their own renderers; only raster pictures so far.
+  if (!format || format->pictureType != PictureRecord::kRaster || format->fileType != PictureTypeCode("PICT"))
+    return false;
+
+  QImageReader reader(&file);
+  reader.setAutoTransform(true);
+  const QSize size = reader.size();
+  if (size.isValid() && (size.width() > draw::kMaxBitmapSide || size.height() > draw::kMaxBitmapSide ||
+                         static_cast<long>(size.width()) * size.height() > draw::kMaxBitmapPixels))
+    return false;
+  QImage image;
+  if (!reader.read(&image) || image.isNull()) return false;
+  if (image.width() > draw::kMaxBitmapSide || image.height() > draw::kMaxBitmapSide ||
+      static_cast<long>(image.width()) * image.height() > draw::kMaxBitmapPixels)
+    return false;
+  // Transparent parts show white, as on paper.
+  if (image.hasAlphaChannel()) {
+    QImage flat(image.size(), QImage::Format_RGB888);
+    flat.fill(Qt::white);
+    QPainter(&flat).drawImage(0, 0, image);
+    image = flat;
+  }
+  image = image.convertToFormat(QImage::Format_RGB888);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
+  for (int y = 0; y < image.height(); ++y)
+    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * image.width() * 3, image.constScanLine(y),
+                static_cast<std::size_t>(image.width()) * 3);
+  std::vector<std::uint8_t> dib = PackDib24(image.width(), image.height(), rgb);
+  if (dib.empty()) return false;
+
+  PictureRecord picture = frame.picture();
+  if (!SetImportedPicture(picture, *format, path, image.width(), image.height())) return false;
+  if (!frame.SetBitmap(std::move(dib))) return false;
+  frame.ClearImportedFile();
+  frame.SetPicture(picture);
+  return true;
+}
+
+}  // namespace kartello::qtpictures

@@ -1,0 +1,86 @@
+#include "render/PictureContent.h"
+
+#include "objects/PackedDib.h"
+#include "objects/PicturePlacement.h"
+#include "render/Outline.h"
+#include "render/RotatedContent.h"
+
+namespace kartello::render {
+
+using draw::Bitmap;
+using draw::Color;
+
+Bitmap UnpackDib(std::span<const std::uint8_t> dib) {
+  DibInfo info;
+  if (!CheckPackedDib(dib, &info) || info.bitsPerPixel == 16) return {};
+  if (info.width > draw::kMaxBitmapSide || info.height > draw::kMaxBitmapSide ||
+      static_cast<long>(info.width) * info.height > draw::kMaxBitmapPixels)
+    return {};
+  auto palette = [&](std::uint32_t index) {
+    if (index >= info.colorsUsed) return draw::kBlack;
+    const std::uint8_t* q = dib.data() + kDibHeaderSize + 4 * index;  // blue, green, red, 0
+    return Color{q[2], q[1], q[0]};
+  };
+  Bitmap out(info.width, info.height);
+  for (int y = 0; y < info.height; ++y) {
+    // Rows are stored bottom-up.
+    const std::uint8_t* row = dib.data() + info.pixelsAt + info.stride * static_cast<std::uint64_t>(info.height - 1 - y);
+    for (int x = 0; x < info.width; ++x) {
+      Color c;
+      switch (info.bitsPerPixel) {
+        case 1: c = palette((row[x / 8] >> (7 - x % 8)) & 1); break;
+        case 4: c = palette((row[x / 2] >> (x % 2 ? 0 : 4)) & 0xF); break;
+        case 8: c = palette(row[x]); break;
+        case 24: c = Color{row[3 * x + 2], row[3 * x + 1], row[3 * x]}; break;
+        default: c = Color{row[4 * x + 2], row[4 * x + 1], row[4 * x]}; break;
+      }
+      out.Set(x, y, c);
+    }
+  }
+  return out;
+}
+
+void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing) {
+  const PictureRecord& p = frame.picture();
+  if (!p.display || (printing && !p.printout) || frame.bitmap().empty()) return;
+  Bitmap bitmap = UnpackDib(frame.bitmap());
+  if (bitmap.IsEmpty()) return;
+  const draw::Scale scale = dc.GetScale();
+  const PicturePlacement place = PlacePicture(p, frame.box());
+  Rect r = place.rect;
+  draw::Rect dest = scale.ToDevice(draw::Rect{r.left, r.top, r.right, r.bottom});
+  if (dest.right <= dest.left || dest.bottom <= dest.top) return;
+  if (place.turned) {
+    // Stretch first, then turn about the picture's centre, so the turned
+    // bitmap has the picture's device size.
+    Bitmap sized(dest.right - dest.left, dest.bottom - dest.top);
+    for (int y = 0; y < sized.Height(); ++y)
+      for (int x = 0; x < sized.Width(); ++x)
+        sized.Set(x, y, bitmap.At(static_cast<int>(static_cast<long long>(x) * bitmap.Width() / sized.Width()),
+                                  static_cast<int>(static_cast<long long>(y) * bitmap.Height() / sized.Height())));
+    bitmap = RotateBitmap(sized, place.angle);
+    const int cx = (dest.left + dest.right) / 2, cy = (dest.top + dest.bottom) / 2;
+    dest = {cx - bitmap.Width() / 2, cy - bitmap.Height() / 2, cx - bitmap.Width() / 2 + bitmap.Width(),
+            cy - bitmap.Height() / 2 + bitmap.Height()};
+  }
+  dc.Save();
+  dc.IntersectClip(FrameOutline(frame, scale));
+  if (printing && frame.backgroundColor != 255) {
+    dc.SetBrush(draw::Brush::Solid(draw::kWhite));
+    dc.FillRect(dest);
+  }
+  dc.DrawBitmap(bitmap, dest, frame.backgroundColor == 255 ? draw::BitmapMode::WhiteTransparent : draw::BitmapMode::Copy);
+  dc.Restore();
+}
+
+ContentDrawer PictureDrawer(ContentDrawer next) {
+  return [next = std::move(next)](const FrameObject& f, draw::DrawContext& dc, const ShapeBox& box,
+                                            const ColorTable& colors) {
+    if (f.kind() == kPictureFrame || f.kind() == kFieldPictureFrame)
+      DrawPicture(static_cast<const PictureFrame&>(f), dc, dc.IsPrinter());
+    else if (next)
+      next(f, dc, box, colors);
+  };
+}
+
+}  // namespace kartello::render
