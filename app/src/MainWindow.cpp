@@ -35,6 +35,7 @@
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
 #include "TextCommands.h"
+#include "GraphicsCommands.h"
 #include "TextEditHost.h"
 #include "undo/Undo.h"
 
@@ -198,6 +199,7 @@ void MainWindow::BuildMenus() {
   textCommands_ = new TextCommands(app_, this);
   textCommands_->BuildMenu(menuBar());
   (new SpellingCommands(app_, this))->Build(menuBar()->actions().constLast()->menu());
+  (new GraphicsCommands(app_, this))->BuildMenu(menuBar());
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
