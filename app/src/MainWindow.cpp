@@ -36,6 +36,7 @@
 #include "labeltools/Tools.h"
 #include "TextCommands.h"
 #include "GraphicsCommands.h"
+#include "ObjectDialogs.h"
 #include "TextEditHost.h"
 #include "undo/Undo.h"
 
@@ -200,6 +201,7 @@ void MainWindow::BuildMenus() {
   textCommands_->BuildMenu(menuBar());
   (new SpellingCommands(app_, this))->Build(menuBar()->actions().constLast()->menu());
   (new GraphicsCommands(app_, this))->BuildMenu(menuBar());
+  objectDialogs_ = new ObjectDialogs(app_, this);
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
@@ -390,10 +392,13 @@ void MainWindow::WatchLabelView() {
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
   textCommands_->Watch(active);
   printCommands_->Watch(active);
+  objectDialogs_->Watch(active);
   textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::frameInfoRequested, barcodeCommands_, &BarcodeCommands::FrameDoubleClicked,
+          Qt::UniqueConnection);
+  connect(view, &labelview::CLabelsView::frameInfoRequested, objectDialogs_, &ObjectDialogs::FrameDoubleClicked,
           Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::stateChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::pageChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);

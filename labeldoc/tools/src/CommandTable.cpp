@@ -61,8 +61,7 @@ void AddPlaceholderCommands(CommandTable& table) {
   // QuickAddress and field commands are the main window's (BarcodeCommands);
   // text import and find/replace the label window's (TextFindCommands);
   // Cut, Copy and Paste the application's, which owns the clipboard store.
-  for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround,
-                 cmd::kImportGraphics, cmd::kLabelSetup, cmd::kPrintPreview,
+  for (int id : {cmd::kObjectInfo, cmd::kFrameInfo, cmd::kFillInfo, cmd::kTextRunaround, cmd::kImportGraphics, cmd::kLabelSetup, cmd::kPrintPreview,
                  cmd::kReturnAddressInfo, cmd::kCreateColor, cmd::kAlignObject, cmd::kCut, cmd::kCopy,
                  cmd::kPaste, cmd::kLabelFromDatabase, cmd::kBulkMailLabels, cmd::kSheetOfActiveLabels,
                  cmd::kReturnAddressLabels})

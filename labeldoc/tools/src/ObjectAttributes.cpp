@@ -44,6 +44,10 @@ std::optional<double> ParseNumber(std::string_view text, double low, double high
 
 // --- fields ----------------------------------------------------------------------
 
+namespace {
+int SideBit(FrameField field) { return 1 << (field - kSideLeft); }
+}  // namespace
+
 double ReadField(const FrameObject& f, FrameField field) {
   const FrameBox& b = f.box();
   switch (field) {
@@ -70,6 +74,8 @@ double ReadField(const FrameObject& f, FrameField field) {
     case kRunaroundMargin: return f.runaroundMargin;
     case kTextInset: return f.textInset;
     case kNoRunaround: return f.noRunaround;
+    case kSideLeft: case kSideBottom: case kSideRight: case kSideTop:
+      return b.sides == 255 || (b.sides & SideBit(field)) != 0;
     case kFieldCount: break;
   }
   return 0;
@@ -112,6 +118,12 @@ void WriteField(FrameObject& f, FrameField field, double value) {
     case kRunaroundMargin: f.runaroundMargin = Short(value, 0, 1000); break;
     case kTextInset: f.textInset = Short(value, 0, 1000); break;
     case kNoRunaround: f.noRunaround = value != 0; break;
+    case kSideLeft: case kSideBottom: case kSideRight: case kSideTop: {
+      const int all = b.sides == 255 ? 15 : b.sides;
+      b.sides = static_cast<std::uint8_t>(value != 0 ? all | SideBit(field) : all & ~SideBit(field));
+      f.SetBox(b);
+      break;
+    }
     case kFieldCount: return;
   }
   f.MarkModified();

@@ -131,6 +131,20 @@ TEST(ObjectAttributes, SummaryShowsCommonValuesAndAppliesOnlyTouchedOnes) {
   EXPECT_EQ(r.frames[1]->box().x, 110);
 }
 
+TEST(ObjectAttributes, SideFieldsSetOneBitEach) {
+  TwoRects r;
+  FieldEdit edit;
+  edit.Set(kSideTop, 0);
+  ApplyEdit(r.frames, edit);
+  EXPECT_EQ(r.frames[0]->box().sides, 7);  // all four before: top taken away
+  EXPECT_EQ(ReadField(*r.frames[0], kSideTop), 0);
+  EXPECT_EQ(ReadField(*r.frames[0], kSideLeft), 1);
+  edit = {};
+  edit.Set(kSideTop, 1);
+  ApplyEdit(r.frames, edit);
+  EXPECT_EQ(r.frames[1]->box().sides, 15);
+}
+
 TEST(ObjectAttributes, OriginEditMovesTheWholeSelection) {
   TwoRects r;
   FieldEdit edit;

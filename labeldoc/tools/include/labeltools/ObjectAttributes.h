@@ -34,6 +34,8 @@ enum FrameField : int {
   kLinePattern, kFillPattern, kLineWidth, kLineStyle, kSides,
   kPrintable, kLocked, kVisible, kDialogUnits,
   kRunaroundType, kRunaroundMargin, kTextInset, kNoRunaround,
+  // One side each (the sides bits 1 left, 2 bottom, 4 right, 8 top; 255 all).
+  kSideLeft, kSideBottom, kSideRight, kSideTop,
   kFieldCount
 };
 using FieldValues = std::array<double, kFieldCount>;
