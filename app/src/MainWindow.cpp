@@ -35,6 +35,8 @@
 #include "engine/Messages.h"
 #include "labeltools/Tools.h"
 #include "TextCommands.h"
+#include "GraphicsCommands.h"
+#include "ObjectDialogs.h"
 #include "TextEditHost.h"
 #include "undo/Undo.h"
 
@@ -198,6 +200,8 @@ void MainWindow::BuildMenus() {
   textCommands_ = new TextCommands(app_, this);
   textCommands_->BuildMenu(menuBar());
   (new SpellingCommands(app_, this))->Build(menuBar()->actions().constLast()->menu());
+  (new GraphicsCommands(app_, this))->BuildMenu(menuBar());
+  objectDialogs_ = new ObjectDialogs(app_, this);
 
   QMenu* window = menuBar()->addMenu("&Window");
   connect(window->addAction("&Cascade"), &QAction::triggered, documentArea_, &QMdiArea::cascadeSubWindows);
@@ -388,10 +392,13 @@ void MainWindow::WatchLabelView() {
   connect(view, &labelview::CLabelsView::toolChanged, this, &MainWindow::UpdateToolPalette, Qt::UniqueConnection);
   textCommands_->Watch(active);
   printCommands_->Watch(active);
+  objectDialogs_->Watch(active);
   textCommands_->Update();
   // Commands from the right-button menus go where the menu bar's would.
   connect(view, &labelview::CLabelsView::commandRequested, this, &MainWindow::RunCommand, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::frameInfoRequested, barcodeCommands_, &BarcodeCommands::FrameDoubleClicked,
+          Qt::UniqueConnection);
+  connect(view, &labelview::CLabelsView::frameInfoRequested, objectDialogs_, &ObjectDialogs::FrameDoubleClicked,
           Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::stateChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);
   connect(view, &labelview::CLabelsView::pageChanged, this, &MainWindow::UpdateCommands, Qt::UniqueConnection);

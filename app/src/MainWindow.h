@@ -76,6 +76,7 @@ class MainWindow : public QMainWindow {
   QMdiArea* documentArea_;
   class BarcodeCommands* barcodeCommands_;
   class PrintCommands* printCommands_;
+  class ObjectDialogs* objectDialogs_ = nullptr;
   std::map<int, QAction*> commands_;
   std::map<int, QToolBar*> bars_;
   std::set<int> labelCommands_;

@@ -312,7 +312,7 @@ TEST_F(MainWindowTest, KeysFollowTheCommandStateWithoutOpeningAMenu) {
   app->CloseAll();
 }
 
-TEST_F(MainWindowTest, DoubleClickingABarcodeLikeFrameOpensItsOwnDialog) {
+TEST_F(MainWindowTest, DoubleClickingAFrameOpensItsDialog) {
   auto app = Start();
   ASSERT_TRUE(app->CreateLabelDocument(testing::Avery5160()));
   LabelDocWindow* window = app->ActiveLabelWindow();
@@ -338,7 +338,7 @@ TEST_F(MainWindowTest, DoubleClickingABarcodeLikeFrameOpensItsOwnDialog) {
   EXPECT_EQ(dialogFor(kBarcodeFrame), "Barcode Info");
   EXPECT_EQ(dialogFor(kCounterFrame), "Counter Specification");
   EXPECT_EQ(dialogFor(kQuickAddressFrame), "Quick Address Specification");
-  EXPECT_EQ(dialogFor(kRectangleFrame), "");
+  EXPECT_EQ(dialogFor(kRectangleFrame), "Object Info");  // other frames open their information dialog
   doc.SetModified(false);
   app->CloseAll();
 }

@@ -57,7 +57,8 @@ void AddPointerCommands(CommandTable& table, LabelTools& tools) {
 
 void AddPlaceholderCommands(CommandTable& table) {
   // Object dialogs, printing, pictures, colours, label setup and return
-  // addresses arrive with their own parts of the program. Barcode, counter,
+  // addresses are put on each label window's table by their own parts of the
+  // program; until then they stay greyed. Barcode, counter,
   // QuickAddress and field commands are the main window's (BarcodeCommands);
   // text import and find/replace the label window's (TextFindCommands), as
   // is Import Graphics (PictureCommands);

@@ -8,6 +8,7 @@
 #include "labeldoc/testing/PlaceFrame.h"
 #include "engine/Messages.h"
 #include "labeltools/Arrange.h"
+#include "labeltools/AttributeCommands.h"
 #include "labeltools/Tools.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
@@ -259,6 +260,53 @@ TEST(Arrange, ToolsForgetFramesThatAreDestroyed) {
   EXPECT_EQ(p.tools.tool(kRectangleTool).last, nullptr);
   EXPECT_EQ(p.tools.tool(kRectangleTool).working, nullptr);
   EXPECT_TRUE(p.selection().empty());
+}
+
+
+TEST(Arrange, AttributeMenuSetsEverySelectedFrameAsOneUndoableStep) {
+  Page p;
+  FrameObject* a = p.Add(0, 0);
+  FrameObject* b = p.Add(30, 0);
+  p.Select({a, b});
+  EXPECT_TRUE(AttributeEntry(p.tools, 32946).checked);  // "2 pt", the default width
+  const MenuCommand fourPt = *DecodeAttributeMenuId(32948);
+  ApplyAttribute(p.tools, fourPt.attribute, fourPt.value);
+  EXPECT_EQ(a->box().lineWidth, 6);
+  EXPECT_EQ(b->box().lineWidth, 6);
+  EXPECT_EQ(CurrentUndoKind(p.doc), kUndoChangeFrame);
+  EXPECT_TRUE(AttributeEntry(p.tools, 32948).checked);
+  EXPECT_FALSE(AttributeEntry(p.tools, 32951).checked);
+  ASSERT_EQ(Undo(p.doc), 0);
+  EXPECT_EQ(a->box().lineWidth, 2);
+  EXPECT_EQ(b->box().lineWidth, 2);
+
+  // Mixed values check nothing; the style entries 7..9 follow the first frame.
+  b->fillPattern = 3;
+  EXPECT_FALSE(AttributeEntry(p.tools, 35100).checked);
+  EXPECT_FALSE(AttributeEntry(p.tools, 35103).checked);
+  EXPECT_TRUE(AttributeEntry(p.tools, 33329).enabled);
+  FrameObject* e = kartello::testing::PlaceFrame(p.doc, kEllipseFrame, 60, 0, 20, 10);
+  p.Select({e});
+  EXPECT_FALSE(AttributeEntry(p.tools, 33327).enabled);
+  EXPECT_TRUE(AttributeEntry(p.tools, 33326).enabled);
+  p.Select({});
+  EXPECT_FALSE(AttributeEntry(p.tools, 33326).enabled);
+}
+
+TEST(Arrange, DialogEditAppliesOnlyTouchedValuesAsOneStep) {
+  Page p;
+  FrameObject* a = p.Add(0, 0, 20, 10);
+  FrameObject* b = p.Add(30, 0, 40, 10);
+  p.Select({a, b});
+  FieldEdit edit;
+  edit.Set(kHeight, 25);
+  ApplyFieldEdit(p.tools, p.selection().frames(), edit);
+  EXPECT_EQ(a->box().width, 20);
+  EXPECT_EQ(b->box().width, 40);
+  EXPECT_EQ(b->box().height, 25);
+  EXPECT_EQ(CurrentUndoKind(p.doc), kUndoChangeFrame);
+  ASSERT_EQ(Undo(p.doc), 0);
+  EXPECT_EQ(b->box().height, 10);
 }
 
 }  // namespace
