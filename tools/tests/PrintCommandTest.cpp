@@ -202,7 +202,15 @@ bool Inside(const WordBox& w, int page, double left, double top) {
 // 58 records from the second label of a Letter sheet of 3 x 10: two
 // pages; record 1 in the second label of the first, record 30 in the first
 // label of the second; the database is only read.
+// The sanitizer build's kartello-batch has no Qt: it prints plans only.
+#ifdef KARTELLO_BATCH_PRINTS
+#define SKIP_WITHOUT_PRINTING() (void)0
+#else
+#define SKIP_WITHOUT_PRINTING() GTEST_SKIP() << "kartello-batch was built without printing"
+#endif
+
 TEST_F(PrintCommand, PrintsRecordsIntoAPdfFromTheStartPosition) {
+  SKIP_WITHOUT_PRINTING();
   const std::string lbl = AddressDocument("fields.lbl", false);
   const std::string pdf = (work_ / "labels.pdf").string();
   const auto before = fs::last_write_time(dbl_);
@@ -244,6 +252,7 @@ TEST_F(PrintCommand, PrintsRecordsIntoAPdfFromTheStartPosition) {
 
 // The Code 128 of every label decodes from the PDF drawn at 600 dpi.
 TEST_F(PrintCommand, BarcodesInThePdfDecode) {
+  SKIP_WITHOUT_PRINTING();
   const std::string lbl = AddressDocument("bars.lbl", true);
   const std::string pdf = (work_ / "bars.pdf").string();
   Output out = Batch("print \"" + lbl + "\" --database \"" + dbl_ + "\" --from 1 --to 6 -o \"" + pdf + "\"");
@@ -270,6 +279,7 @@ TEST_F(PrintCommand, BarcodesInThePdfDecode) {
 // that does not exist, an output that cannot be written: a clear message,
 // the exit status, and no file.
 TEST_F(PrintCommand, FailuresWriteNothing) {
+  SKIP_WITHOUT_PRINTING();
   const std::string pdf = (work_ / "none.pdf").string();
   fs::create_directories(work_ / "folder.pdf");
   std::FILE* junk = std::fopen((work_ / "junk.lbl").c_str(), "wb");
@@ -302,6 +312,7 @@ TEST_F(PrintCommand, FailuresWriteNothing) {
 
 // Ctrl+C during a long job leaves no file at all, not even a partial one.
 TEST_F(PrintCommand, InterruptLeavesNoOutput) {
+  SKIP_WITHOUT_PRINTING();
   const std::string lbl = AddressDocument("long.lbl", false);
   const fs::path out = work_ / "out";
   fs::create_directories(out);
@@ -317,6 +328,7 @@ TEST_F(PrintCommand, InterruptLeavesNoOutput) {
 // make two pages, the first page's 30 barcodes decode from the queue's PDF,
 // and a queue that does not exist is refused with exit status 3.
 TEST_F(PrintCommand, PrintsThroughAPrivateCupsQueue) {
+  SKIP_WITHOUT_PRINTING();
   const std::string lbl = AddressDocument("cups.lbl", true);
   Output out;
   {
