@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QSettings>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "ClipboardWindow.h"
 #include "CommandIds.h"
@@ -28,15 +29,6 @@ namespace kartello::app {
 namespace {
 
 namespace lcmd = labeltools::cmd;
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class ClipboardWindowTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QSettings>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
@@ -21,15 +22,6 @@
 // of the menu changes them all, checked afterwards, undone in one step.
 namespace kartello::app {
 namespace {
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QAction* ActionWithId(QMenuBar* bar, int id) {
   for (QAction* a : bar->findChildren<QAction*>())

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
@@ -26,15 +27,6 @@
 // field is changed, OK applies it to both, untouched mixed values stay.
 namespace kartello::app {
 namespace {
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 class ObjectDialogsTest : public ::testing::Test {
  protected:

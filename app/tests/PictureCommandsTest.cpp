@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QSettings>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "CommandIds.h"
 #include "KartelloApp.h"
@@ -25,15 +26,6 @@
 // Picture tool, then replaced in the selected frame.
 namespace kartello::app {
 namespace {
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 TEST(PictureCommands, ImportGraphicsPlacesThenReplacesAPicture) {
   TheApp();

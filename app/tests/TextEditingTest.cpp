@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "CommandIds.h"
 #include "KartelloApp.h"
@@ -33,15 +34,6 @@
 // Edit menu's undo takes the change back and redoes it.
 namespace kartello::app {
 namespace {
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QAction* FindAction(QWidget* root, const QString& text) {
   for (QAction* a : root->findChildren<QAction*>())

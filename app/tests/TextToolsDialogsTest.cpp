@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <fstream>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "CommandIds.h"
 #include "FindReplaceDialog.h"
@@ -35,15 +36,6 @@
 // menu item and dialog.
 namespace kartello::app {
 namespace {
-
-QApplication& TheApp() {
-  if (auto* existing = qobject_cast<QApplication*>(QCoreApplication::instance())) return *existing;
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 QAction* MenuAction(QMenuBar* bar, const QString& text) {
   for (QAction* a : bar->findChildren<QAction*>())
