@@ -27,7 +27,9 @@ TEST(TextDialogRules, TypedNumbersReadTheSameInEveryLocale) {
   for (const Case& c : cases) {
     double v = -99;
     EXPECT_EQ(ParseTypedNumber(c.typed, &v), c.ok) << c.typed;
-    if (c.ok) EXPECT_DOUBLE_EQ(v, c.value) << c.typed;
+    if (c.ok) {
+      EXPECT_DOUBLE_EQ(v, c.value) << c.typed;
+    }
   }
   EXPECT_EQ(FormatDialogNumber(0.5), "0.5");
   EXPECT_EQ(FormatDialogNumber(12), "12");
@@ -100,10 +102,18 @@ TEST(TextDialogRules, CharacterInfoAppliesOnlyTheChangedGroups) {
     bool font = false;
     EXPECT_EQ(CharInfoChanges(before, after, 85, &values, &font), c.mask) << c.what;
     EXPECT_EQ(font, c.font) << c.what;
-    if (c.mask & kRunSize) EXPECT_EQ(values.Get(kRunSize), 400) << "a typed size is held at 400";
-    if (c.mask & kRunStyle) EXPECT_EQ(values.Get(kRunStyle), std::string(c.what) == "bold" ? kFaceBold : 0);
-    if (c.mask & kRunVertical) EXPECT_EQ(values.Get(kRunVertical), std::string(c.what) == "subscript" ? 1 : 0);
-    if (c.mask & kRunSmallCaps) EXPECT_EQ(values.Get(kRunSmallCaps), std::string(c.what) == "small caps" ? 85 : 0);
+    if (c.mask & kRunSize) {
+      EXPECT_EQ(values.Get(kRunSize), 400) << "a typed size is held at 400";
+    }
+    if (c.mask & kRunStyle) {
+      EXPECT_EQ(values.Get(kRunStyle), std::string(c.what) == "bold" ? kFaceBold : 0);
+    }
+    if (c.mask & kRunVertical) {
+      EXPECT_EQ(values.Get(kRunVertical), std::string(c.what) == "subscript" ? 1 : 0);
+    }
+    if (c.mask & kRunSmallCaps) {
+      EXPECT_EQ(values.Get(kRunSmallCaps), std::string(c.what) == "small caps" ? 85 : 0);
+    }
   }
   // Opening on bold superscript text, then unchecking Bold: only the face changes.
   CurrentAttributes bold;
