@@ -218,6 +218,7 @@ int PrintCommands::RunJob(LabelDocWindow& window, const LabelPrintChoice& choice
   merge.SetActiveDatabase(database ? &database->db() : nullptr);
   merge.SetReturnAddressMode(plan.merge == MergeValues::kReturnAddress);
   PrintJobOptions options = PrintJobOptionsFor(doc);
+  options.zipDigitsOnly = merge.ZipDigitsOnly();
   const std::string title = cp1252::FromUtf8(window.windowTitle().toStdString());
   if (!title.empty()) options.documentName = title.substr(0, 255);
   printer.setCopyCount(1);  // the job prints each copy itself, a whole pass each
@@ -244,6 +245,7 @@ void PrintCommands::Preview(LabelDocWindow& window) {
     PrintPreviewDialog dialog(window.document(), &merge,
                               database ? MergeValues::kRecord : MergeValues::kReturnAddress, database != nullptr,
                               database ? database->db().ViewCount() : 0, qt::ApplicationPaper(), &window_);
+    dialog.SetZipDigitsOnly(merge.ZipDigitsOnly());
     const bool shown = runPreview ? runPreview(dialog) : (dialog.exec(), true);
     print = shown && dialog.printRequested();
   }  // the document is back at its page, its counters reset

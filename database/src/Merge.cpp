@@ -5,6 +5,10 @@
 
 namespace kartello::db {
 
+bool DatabaseMerge::ZipDigitsOnly() const {
+  return active_ && !returnAddressMode_ && !active_->header().International();
+}
+
 int DatabaseMerge::ActiveRecordCount() {
   if (returnAddressMode_ || !active_ || !active_->IsOpen()) return 0;
   return active_->ViewCount();

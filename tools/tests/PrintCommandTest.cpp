@@ -12,6 +12,7 @@
 #include "labeldoc/DocumentFile.h"
 #include "platform/testing/RecordingMessages.h"
 #include "printing/testing/SampleStocks.h"
+#include "labeldoc/testing/PlaceFrame.h"
 #include "printjob/testing/AddressLabel.h"
 
 namespace {
@@ -248,6 +249,49 @@ TEST_F(PrintCommand, PrintsRecordsIntoAPdfFromTheStartPosition) {
   EXPECT_TRUE(Inside(FindWord(bbox, "First30"), 2, 13, 36));
   EXPECT_TRUE(Inside(FindWord(bbox, "10058"), 2, 211, 684));  // the 29th label of the second sheet
   EXPECT_EQ(FindWord(bbox, "First59").page, 0);
+}
+
+// A ZIP field frame merged from a domestic database prints the ZIP's digits
+// only, as the database's ZIP field accepts them.
+TEST_F(PrintCommand, AZipFieldFromADomesticDatabasePrintsItsDigitsOnly) {
+  SKIP_WITHOUT_PRINTING();
+  const std::string dbl = (work_ / "zips.dbl").string();
+  {
+    Database db;
+    ASSERT_EQ(db.Create(dbl), 0);
+    ASSERT_FALSE(db.file().header.International());
+    DbRecord r;
+    r.SetField(kZipCode, "12345-6789");
+    r.SetFlags(0);
+    db.file().edit = r;
+    db.file().currentOffset = -1;
+    ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+    ASSERT_EQ(db.Close(), 0);
+  }
+  const std::string lbl = (work_ / "zip.lbl").string();
+  {
+    kartello::testing::RecordingMessages quiet;
+    kartello::CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(kartello::testing::Avery5160(), work_.string()), 0);
+    kartello::FrameObject* field = kartello::testing::PlaceFrame(doc, kartello::kFieldFrame, 20, 20, 120, 20);
+    ASSERT_NE(field, nullptr);
+    field->recordField = kZipCode;
+    ASSERT_TRUE(kartello::SaveDocument(doc, lbl));
+  }
+  const std::string pdf = (work_ / "zip.pdf").string();
+  Output out = Batch("print \"" + lbl + "\" --database \"" + dbl + "\" -o \"" + pdf + "\"");
+  ASSERT_EQ(out.status, 0) << out.text;
+  std::string text;
+  {
+    std::FILE* pipe = popen(("pdftotext \"" + pdf + "\" -").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    pclose(pipe);
+  }
+  EXPECT_NE(text.find("123456789"), std::string::npos) << text;
+  EXPECT_EQ(text.find("12345-6789"), std::string::npos) << text;
 }
 
 // The Code 128 of every label decodes from the PDF drawn at 600 dpi.

@@ -142,7 +142,7 @@ QImage PrintPreviewDialog::Render(QSize size) {
   QPainter p(&out);
   // A drawer per picture: counters start from their design state each time
   // and the document is back at its page afterwards.
-  LabelDrawer drawer(doc_, merge_, values_);
+  LabelDrawer drawer(doc_, merge_, values_, zipDigitsOnly_);
   const LabelType& type = doc_.labelType();
   const int designPage = doc_.FirstPageNumber() + stepper_.designPage() - 1;
   if (stepper_.oneLabelView()) {

@@ -34,6 +34,8 @@ class PrintPreviewDialog : public QDialog {
   ~PrintPreviewDialog() override;
 
   const PreviewStepper& stepper() const { return stepper_; }
+  // As the job will print them: merged ZIP codes with only their digits.
+  void SetZipDigitsOnly(bool on) { zipDigitsOnly_ = on; }
   bool printRequested() const { return print_; }
 
   QPushButton* nextButton() const { return next_; }
@@ -54,6 +56,7 @@ class PrintPreviewDialog : public QDialog {
 
   CLabelsDoc& doc_;
   MergeSource* merge_;
+  bool zipDigitsOnly_ = false;
   MergeValues values_;
   PrinterGeometry paper_;
   PreviewStepper stepper_;

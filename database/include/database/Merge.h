@@ -19,6 +19,10 @@ class DatabaseMerge : public MergeSource {
   void SetActiveDatabase(Database* database) { active_ = database; }
   Database* activeDatabase() const { return active_; }
   void SetReturnAddressMode(bool on) { returnAddressMode_ = on; }
+  // Merged ZIP codes keep only their digits when the active database uses
+  // the domestic convention (its ZIP field takes only digits and "-") and
+  // labels are not printed from the return address.
+  bool ZipDigitsOnly() const;
 
   int ActiveRecordCount() override;
   bool SelectRecord(int position) override;

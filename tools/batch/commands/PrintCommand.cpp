@@ -133,7 +133,7 @@ struct Target {
 
 #ifdef KARTELLO_BATCH_PRINTS
 // The job on a PDF file or a queue; the figures on standard output.
-int Draw(CLabelsDoc& doc, const std::string& path, const PrintPlan& printPlan, MergeSource* merge,
+int Draw(CLabelsDoc& doc, const std::string& path, const PrintPlan& printPlan, db::DatabaseMerge* merge,
          const Paper& paper, const Target& target) {
   std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
   qt::QtFontService fonts;
@@ -159,6 +159,7 @@ int Draw(CLabelsDoc& doc, const std::string& path, const PrintPlan& printPlan, M
   }
   PrintJobOptions options = PrintJobOptionsFor(doc);
   options.documentName = path;
+  options.zipDigitsOnly = merge->ZipDigitsOnly();
   InterruptProgress progress;
   int code = 0;
   {
