@@ -9,6 +9,9 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libqt6printsupport6 libgl-dev
   libx11-dev  # the keyboard's lock indicators for the status bar
   libgtest-dev
+  # pictures: SVG, the extra raster formats (TIFF, WebP), Windows and enhanced
+  # metafiles, and EPS rendered by Ghostscript
+  qt6-svg-dev qt6-image-formats-plugins libwmf-dev libemf2svg-dev ghostscript
   # fuzzing and sanitizers (clang's libFuzzer runtime)
   clang libclang-rt-14-dev
   # fonts: "Arial" resolves to Liberation Sans
