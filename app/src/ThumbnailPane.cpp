@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <span>
 
 #include "PictureImport.h"
@@ -176,6 +177,15 @@ void ThumbnailPane::paintEvent(QPaintEvent* event) {
     const QRect cell = visible(selected_);
     p.drawRect(QRectF(cell).adjusted(-1, -1, 1, 1));
   }
+}
+
+void ThumbnailPane::wheelEvent(QWheelEvent* event) {
+  // One row a notch; a touchpad's small steps add up to notches.
+  wheelRest_ += event->angleDelta().y();
+  const int notches = wheelRest_ / 120;
+  wheelRest_ -= notches * 120;
+  verticalScrollBar()->setValue(scroll() - notches * kThumbCellStepY);
+  event->accept();
 }
 
 void ThumbnailPane::mousePressEvent(QMouseEvent* event) {

@@ -53,6 +53,7 @@ class ThumbnailPane : public QAbstractScrollArea {
   void resizeEvent(QResizeEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   void UpdateScrollBar();
@@ -63,6 +64,7 @@ class ThumbnailPane : public QAbstractScrollArea {
   std::vector<std::string> names_;  // as the file system spells them
   std::unordered_map<int, QImage> thumbnails_;
   int selected_ = -1;
+  int wheelRest_ = 0;
 };
 
 }  // namespace kartello::app

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include "PictBrowser.h"
 #include "TestApplication.h"
@@ -57,7 +58,9 @@ TEST(PictBrowser, LaysOutSelectsWithScrollingAndAcceptsADoubleClick) {
   const QString path = QString::fromStdString(folder.path());
   PictBrowser browser(nullptr);
   browser.show();
-  ASSERT_EQ(browser.tree()->topLevelItem(0)->text(0), "Drives");
+  QTreeWidgetItem* drives = browser.tree()->topLevelItem(0);
+  ASSERT_EQ(drives->text(0), "Drives");
+  EXPECT_EQ(drives->child(drives->childCount() - 1)->text(0), QDir::homePath());
   browser.ShowFolder(path);
   EXPECT_EQ(browser.windowTitle(), path);
   EXPECT_EQ(browser.tree()->currentItem()->text(0), QDir(path).dirName());
@@ -94,6 +97,13 @@ TEST(PictBrowser, LaysOutSelectsWithScrollingAndAcceptsADoubleClick) {
   EXPECT_EQ(shot.pixelColor(cell.right + 1, y), inverted);
   EXPECT_EQ(shot.pixelColor(cell.left + 30, cell.top - 115 - 2), inverted);
   EXPECT_EQ(shot.pixelColor(pane.layout().Cell(3).left - 1, y), background);  // cell 3 beside it
+
+  // The wheel scrolls a row a notch.
+  pane.verticalScrollBar()->setValue(0);
+  QWheelEvent wheel(QPointF(50, 50), pane.viewport()->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120),
+                    Qt::NoButton, {}, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(pane.viewport(), &wheel);
+  EXPECT_EQ(pane.scroll(), 115);
 
   // Between cells nothing is selected.
   QTest::mouseClick(pane.viewport(), Qt::LeftButton, {}, QPoint(126, 20));
