@@ -37,6 +37,7 @@
 #include "TextCommands.h"
 #include "GraphicsCommands.h"
 #include "ObjectDialogs.h"
+#include "PictureCommands.h"
 #include "TextEditHost.h"
 #include "undo/Undo.h"
 
@@ -109,6 +110,7 @@ void MainWindow::AddKey(int id, const QKeySequence& keys) {
   // when a menu was last opened. The menu item only shows the key.
   auto* key = new QAction(this);
   key->setShortcut(keys);
+  key->setData(id);
   connect(key, &QAction::triggered, this, [this, id] { RunCommand(id); });
   addAction(key);
   labelKeys_.push_back(key);
@@ -330,7 +332,10 @@ void MainWindow::UpdateCommands() {
   command(cmd::kShowClipboard)->setChecked(app_.clipboardWindow() && app_.clipboardWindow()->isVisible());
   // Only while a label document is active: the database window's items
   // share some of these keys.
-  for (QAction* key : labelKeys_) key->setEnabled(active != nullptr);
+  // "Import Graphics..." also serves a database form's Picture field.
+  CChFrameDB* database = app_.ActiveDatabaseWindow();
+  for (QAction* key : labelKeys_)
+    key->setEnabled(active != nullptr || (database && key->data().toInt() == labeltools::cmd::kImportGraphics));
   for (int id : labelCommands_) {
     const labeltools::CommandState state =
         active ? active->view()->commands().State(id) : labeltools::CommandState{};
@@ -341,6 +346,8 @@ void MainWindow::UpdateCommands() {
     for (int id : sharedCommands_) command(id)->setEnabled(active->view()->commands().State(id).enabled);
   if (CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow()))
     for (auto [id, action] : kFormEditItems) command(id)->setEnabled(field->CanEdit(action));
+  if (database)
+    command(labeltools::cmd::kImportGraphics)->setEnabled(PictureCommands::CanImportIntoField(FocusedFormField(database)));
   if (recentMenu_) {
     recentMenu_->clear();
     int n = 0;
@@ -411,6 +418,8 @@ void MainWindow::RunCommand(int id) {
   } else if (const std::optional<FormEdit> action = FormEditFor(id); action && app_.ActiveDatabaseWindow()) {
     CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow());
     if (field && field->CanEdit(*action)) field->Edit(*action);
+  } else if (id == labeltools::cmd::kImportGraphics && app_.ActiveDatabaseWindow()) {
+    if (CFilteredEdit* field = FocusedFormField(app_.ActiveDatabaseWindow())) PictureCommands::ImportIntoField(*field);
   } else if (!labelCommands_.count(id)) {
     UpdateCommands();  // a key may come before any menu was opened
     if (QAction* a = command(id); a && a->isEnabled()) a->trigger();

@@ -1,12 +1,16 @@
 #include "PictureCommands.h"
 
 #include <QApplication>
-#include <QFileDialog>
-#include <QFileInfo>
+#include <QFile>
 
 #include "CLabelsView.h"
 #include "LabelDocWindow.h"
+#include "PictBrowser.h"
 #include "PictureImport.h"
+#include "database/EntryRules.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/EngineText.h"
+#include "engine/Messages.h"
 #include "labeltools/CommandTable.h"
 #include "labeltools/LabelTools.h"
 #include "labeltools/ToolIds.h"
@@ -17,9 +21,16 @@ namespace kartello::app {
 
 namespace {
 
-QString& LastPictureFolder() {
-  static QString folder;
-  return folder;
+// The file chosen last, where the browser opens next time.
+QString& LastChosenFile() {
+  static QString file;
+  return file;
+}
+
+QString ChoosePicture(QWidget* parent) {
+  const QString path = PictureCommands::chooseFile ? PictureCommands::chooseFile(parent, LastChosenFile()) : QString();
+  if (!path.isEmpty()) LastChosenFile() = path;
+  return path;
 }
 
 // The one selected picture frame under the Pointer tool, or nullptr.
@@ -46,12 +57,7 @@ bool Import(LabelDocWindow& w, PictureFrame& frame, const QString& path) {
 
 }  // namespace
 
-std::function<QString(QWidget*, const QString&)> PictureCommands::chooseFile = [](QWidget* parent,
-                                                                                  const QString& folder) {
-  return QFileDialog::getOpenFileName(
-      parent, "Select graphics file", folder,
-      "Pictures (*.bmp *.png *.jpg *.jpeg *.gif *.ico *.tif *.tiff *.webp);;All Files (*.*)");
-};
+std::function<QString(QWidget*, const QString&)> PictureCommands::chooseFile = &PictBrowser::Open;
 
 PictureCommands::PictureCommands(LabelDocWindow& window) : QObject(&window), window_(window) {
   labeltools::LabelTools* tools = &window.view()->tools();
@@ -64,13 +70,12 @@ PictureCommands::PictureCommands(LabelDocWindow& window) : QObject(&window), win
 void PictureCommands::ImportGraphics() {
   labeltools::LabelTools& tools = window_.view()->tools();
   PictureFrame* selected = SelectedPicture(window_);
-  const QString path = chooseFile ? chooseFile(&window_, LastPictureFolder()) : QString();
+  const QString path = ChoosePicture(&window_);
   if (path.isEmpty()) {
     pendingFile_.clear();
     if (tools.activeIndex() == labeltools::kPictureTool) tools.SelectTool(labeltools::kPointerTool);
     return;
   }
-  LastPictureFolder() = QFileInfo(path).absolutePath();
   if (selected) {
     Import(window_, *selected, path);
     return;
@@ -84,6 +89,25 @@ void PictureCommands::FrameCreated(FrameObject& frame) {
   const QString path = pendingFile_;
   pendingFile_.clear();
   Import(window_, static_cast<PictureFrame&>(frame), path);
+}
+
+bool PictureCommands::CanImportIntoField(const CFilteredEdit* field) {
+  return field && field->kind() == db::EditKind::kPicture && !field->isReadOnly();
+}
+
+void PictureCommands::ImportIntoField(CFilteredEdit& field) {
+  if (!CanImportIntoField(&field)) return;
+  const QString path = ChoosePicture(&field);
+  if (path.isEmpty()) return;
+  // The field holds single-byte text: a path it cannot hold whole would
+  // name another file.
+  const std::string stored = ToEngine(path);
+  if (FromEngine(stored) != path || static_cast<int>(stored.size()) > field.maxLength()) {
+    Beep(1);
+    return;
+  }
+  field.PutText(path);
+  field.setFocus();
 }
 
 }  // namespace kartello::app

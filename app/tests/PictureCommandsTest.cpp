@@ -5,14 +5,21 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSettings>
+#include <QTest>
 
 #include "TestApplication.h"
+#include "dbwin/DbEngine.h"
+#include "database/Fields.h"
+#include "dbwin/CChFrameDB.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/CViewDataEntry.h"
 #include "CLabelsView.h"
 #include "CommandIds.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "MainWindow.h"
 #include "PictureCommands.h"
+#include "SplashWindow.h"
 #include "labeltools/CommandTable.h"
 #include "labeltools/LabelTools.h"
 #include "labeltools/ToolIds.h"
@@ -45,13 +52,21 @@ TEST(PictureCommands, ImportGraphicsPlacesThenReplacesAPicture) {
   const QString wide = QString::fromStdString(files.File("wide.png")), tall = QString::fromStdString(files.File("tall.jpg"));
   ASSERT_TRUE(QImage(30, 12, QImage::Format_RGB32).save(wide));
   ASSERT_TRUE(QImage(8, 20, QImage::Format_RGB32).save(tall));
-  QString chosen;
+  QString chosen, offered;
+  int asked = 0, toolWhenAsked = -1;
   const auto defaultChooser = PictureCommands::chooseFile;
-  PictureCommands::chooseFile = [&](QWidget*, const QString&) { return chosen; };
+  PictureCommands::chooseFile = [&](QWidget*, const QString& lastFile) {
+    ++asked;
+    offered = lastFile;
+    toolWhenAsked = tools.activeIndex();
+    return chosen;
+  };
 
   // Nothing chosen: back to the Pointer tool, nothing placed.
   ASSERT_TRUE(view->commands().State(labeltools::cmd::kImportGraphics).enabled);
   app.mainWindow()->RunCommand(labeltools::cmd::kImportGraphics);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(toolWhenAsked, labeltools::kPointerTool);  // the file is asked for first
   EXPECT_EQ(tools.activeIndex(), labeltools::kPointerTool);
 
   // A file chosen: the Picture tool draws a frame showing it.
@@ -79,8 +94,10 @@ TEST(PictureCommands, ImportGraphicsPlacesThenReplacesAPicture) {
   EXPECT_TRUE(window->document().modified());
 
   // The selected picture frame takes the next file; a refused file leaves it.
+  // The browser opens at the file chosen last.
   chosen = tall;
   app.mainWindow()->RunCommand(labeltools::cmd::kImportGraphics);
+  EXPECT_EQ(offered, wide);
   EXPECT_EQ(tools.activeIndex(), labeltools::kPointerTool);
   EXPECT_EQ(picture->picture().source, (std::array<std::int32_t, 4>{0, 0, 8, 20}));
   EXPECT_EQ(picture->picture().ext, ".jpg");
@@ -91,6 +108,74 @@ TEST(PictureCommands, ImportGraphicsPlacesThenReplacesAPicture) {
   // Greyed while text is edited.
   ASSERT_TRUE(tools.SelectTool(labeltools::kTextTool));
   EXPECT_FALSE(view->commands().State(labeltools::cmd::kImportGraphics).enabled);
+  PictureCommands::chooseFile = defaultChooser;
+  unsetenv("KARTELLO_DATA_DIR");
+}
+
+// In a database form "Import Graphics..." serves the Picture field only and
+// puts the chosen file's path into it.
+TEST(PictureCommands, ImportGraphicsFillsTheDatabasePictureField) {
+  TheApp();
+  testing::TempFolder data, settingsDir;
+  testing::RecordingMessages messages;
+  setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
+  QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
+  const std::string path = data.File("Pictures.dbl");
+  {
+    db::Database d;
+    ASSERT_EQ(d.Create(path), 0);
+    d.file().edit.MakeBlank();
+    d.file().edit.SetField(db::kLastName, "Cole");
+    d.file().edit.SetFlags(0);
+    d.file().currentOffset = -1;
+    ASSERT_EQ(d.file().AddCurrent(false, true), 0);
+    ASSERT_EQ(d.Close(), 0);
+  }
+  KartelloApp app{{"kartello"}};
+  ASSERT_TRUE(app.Start());
+  ASSERT_TRUE(app.OpenFile(QString::fromStdString(path)));
+  CChFrameDB* frame = app.ActiveDatabaseWindow();
+  ASSERT_NE(frame, nullptr);
+  MainWindow* main = app.mainWindow();
+  QApplication::processEvents();  // the start-up splash shows itself; close it
+  for (SplashWindow* splash : main->findChildren<SplashWindow*>()) splash->close();
+  main->show();
+  main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(main));
+
+  QString chosen = QString::fromStdString(data.File("logo.png"));
+  int asked = 0;
+  const auto defaultChooser = PictureCommands::chooseFile;
+  PictureCommands::chooseFile = [&](QWidget*, const QString&) {
+    ++asked;
+    return chosen;
+  };
+  CFilteredEdit* picture = frame->form()->field(db::kPicture);
+  CFilteredEdit* name = frame->form()->field(db::kLastName);
+
+  // Elsewhere in the form the command is greyed and does nothing.
+  frame->form()->FocusField(db::kLastName);
+  ASSERT_EQ(frame->form()->FocusedField(), db::kLastName);
+  main->UpdateCommands();
+  EXPECT_FALSE(main->command(labeltools::cmd::kImportGraphics)->isEnabled());
+  main->RunCommand(labeltools::cmd::kImportGraphics);
+  EXPECT_EQ(asked, 0);
+  EXPECT_EQ(name->text(), "Cole");
+
+  frame->form()->FocusField(db::kPicture);
+  main->UpdateCommands();
+  EXPECT_TRUE(main->command(labeltools::cmd::kImportGraphics)->isEnabled());
+  main->RunCommand(labeltools::cmd::kImportGraphics);
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(picture->text(), chosen);
+  EXPECT_EQ(frame->form()->FocusedField(), db::kPicture);
+
+  // Its key works there too; a path the field cannot hold whole is refused.
+  picture->setText("");
+  chosen = QString::fromStdString(data.File(std::string(300, 'x') + ".png"));
+  QTest::keyClick(picture, Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(asked, 2);
+  EXPECT_TRUE(picture->text().isEmpty());
   PictureCommands::chooseFile = defaultChooser;
   unsetenv("KARTELLO_DATA_DIR");
 }

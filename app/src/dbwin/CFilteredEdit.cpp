@@ -53,6 +53,13 @@ void CFilteredEdit::Apply(const db::EditState& s) {
   Changed();
 }
 
+void CFilteredEdit::PutText(const QString& text) {
+  db::EditState s;
+  s.text = ToEngine(text);
+  s.selStart = s.selEnd = static_cast<int>(s.text.size());
+  Apply(s);
+}
+
 void CFilteredEdit::Changed() {
   if (!hint_.isEmpty()) SetHint({});
   emit textChangedByUser(text());

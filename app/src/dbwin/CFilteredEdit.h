@@ -23,6 +23,8 @@ class CFilteredEdit : public QLineEdit {
   // Text painted in red after the typed text (the fast fill's completion).
   void SetHint(const QString& hint);
   const QString& hint() const { return hint_; }
+  // Replaces the whole text as if the user had typed it.
+  void PutText(const QString& text);
   // Runs the verification now: true when the text passes (or only warns).
   bool Verify(bool showMessage);
   // Verifications are off while a record is being shown or a database opened.
