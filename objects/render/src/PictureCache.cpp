@@ -75,8 +75,18 @@ DevicePicture PictureCache::Get(const PictureFrame& frame, int width, int height
   uses_.push_front(frame.cacheId());
   entries_[frame.cacheId()] = Entry{key, shared, kept, uses_.begin()};
   stats_.bytes += kept;
-  while (stats_.bytes > byteCap_ && uses_.size() > 1) EraseLocked(entries_.find(uses_.back()));
+  TrimLocked();
   return {shared, true};
+}
+
+void PictureCache::TrimLocked() {
+  while (stats_.bytes > byteCap_ && !uses_.empty()) EraseLocked(entries_.find(uses_.back()));
+}
+
+void PictureCache::SetByteCap(std::size_t byteCap) {
+  std::lock_guard lock(mutex_);
+  byteCap_ = byteCap;
+  TrimLocked();
 }
 
 void PictureCache::EraseLocked(std::unordered_map<std::uint64_t, Entry>::iterator it) {

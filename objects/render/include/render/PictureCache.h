@@ -60,6 +60,10 @@ class PictureCache {
   std::vector<draw::Point> Outline(const PictureFrame& frame, const std::vector<std::int64_t>& key,
                                    const std::function<std::vector<draw::Point>()>& trace);
 
+  // A new cap drops the least recently used bitmaps beyond it; 0 keeps
+  // nothing (every drawing builds its bitmap again).
+  void SetByteCap(std::size_t byteCap);
+
   // Forgets what was kept for the frame.
   void Drop(std::uint64_t frameCacheId);
   void Clear();
@@ -83,6 +87,7 @@ class PictureCache {
     std::list<std::uint64_t>::iterator use;
   };
   void EraseLocked(std::unordered_map<std::uint64_t, Entry>::iterator it);
+  void TrimLocked();
 
   std::size_t byteCap_;
   mutable std::mutex mutex_;
