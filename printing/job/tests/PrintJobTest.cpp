@@ -275,7 +275,6 @@ TEST_F(PrintJobTest, SheetModesSelectNoRecord) {
   EXPECT_EQ(Texts(device.pages[0]), label + label + label);  // the last row
 }
 
-
 // A picture on every label of a job: its printer-sized bitmap is made once
 // for the whole job (turned, as placed) and let go when the job ends.
 TEST_F(PrintJobTest, APictureIsScaledAndTurnedOncePerJob) {
