@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/Cp1252.h"
 #include "objects/PictureFiles.h"
 #include "objects/PictureLoader.h"
 #include "platform/Paths.h"
@@ -44,7 +45,8 @@ const PictureFrame* MergedPictures::Picture(const FieldPictureFrame& frame, cons
     ++lookups_;
     PictureRecord named;
     PictureLoader* loader = Pictures();
-    if (loader && SetImportedPicture(named, {}, value, 0, 0)) {
+    // Field values are Windows-1252; file names on disk are UTF-8.
+    if (loader && SetImportedPicture(named, {}, cp1252::ToUtf8(value), 0, 0)) {
       const std::string path = FindPictureFile(named, currentDir.empty() ? CurrentFolder() : currentDir,
                                                programDir.empty() ? Paths().ProgramDataFolder() : programDir,
                                                IsRegularPictureFile);

@@ -91,6 +91,9 @@ TEST_F(MergedPicturesTest, EachRecordShowsItsPictureWithTheDesignsPlacement) {
   pictures.Picture(frame, "red.pic");
   EXPECT_EQ(loader.loads, 3);
   EXPECT_EQ(pictures.lookups(), 3);
+  // Field values are Windows-1252, names on disk UTF-8.
+  Write("caf\xc3\xa9.pic", std::string("\x00\xff\x00", 3));
+  ASSERT_NE(pictures.Picture(frame, "caf\xe9.pic"), nullptr);
   // The document's frame is left as it was.
   EXPECT_TRUE(frame.bitmap().empty());
 }
