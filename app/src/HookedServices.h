@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QtPictureLoader.h"
 #include "platform/qt/QtServices.h"
 #include "platform/qt/draw/QtDraw.h"
 
@@ -35,6 +36,7 @@ class ProgramServices {
   qt::QtPathService paths_;
   HookedProgress progress_;
   qt::QtFontService fonts_;
+  qtpictures::InstalledPictureLoader pictures_;
 };
 
 }  // namespace kartello::app

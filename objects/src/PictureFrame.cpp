@@ -1,5 +1,6 @@
 #include "objects/PictureFrame.h"
 
+#include <atomic>
 #include <cmath>
 
 #include "engine/LittleEndian.h"
@@ -64,9 +65,27 @@ bool DecodePictureRecord(std::span<const std::uint8_t> bytes, PictureRecord& rec
   return true;
 }
 
+namespace {
+
+std::uint64_t NextPictureSerial() {
+  static std::atomic<std::uint64_t> next{1};
+  return next.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::atomic<PictureFrame::ReleaseHook> releaseHook{nullptr};
+
+}  // namespace
+
 PictureFrame::PictureFrame() : PictureFrame(kPictureFrame) {}
 
-PictureFrame::PictureFrame(FrameKind kind) : FrameObject(kind) {}
+PictureFrame::PictureFrame(FrameKind kind)
+    : FrameObject(kind), cacheId_(NextPictureSerial()), bitmapGeneration_(NextPictureSerial()) {}
+
+PictureFrame::~PictureFrame() {
+  if (ReleaseHook hook = releaseHook.load()) hook(cacheId_);
+}
+
+void PictureFrame::SetReleaseHook(ReleaseHook hook) { releaseHook.store(hook); }
 
 void PictureFrame::SetPicture(const PictureRecord& picture) {
   picture_ = picture;
@@ -88,12 +107,14 @@ void PictureFrame::ClearImportedFile() {
 bool PictureFrame::SetBitmap(std::vector<std::uint8_t> packedDib) {
   if (!CheckPackedDib(packedDib)) return false;
   bitmap_ = std::move(packedDib);
+  bitmapGeneration_ = NextPictureSerial();
   MarkModified();
   return true;
 }
 
 void PictureFrame::ClearBitmap() {
   bitmap_.clear();
+  bitmapGeneration_ = NextPictureSerial();
   MarkModified();
 }
 
@@ -165,6 +186,7 @@ bool PictureFrame::ReadKindPart(std::span<const std::uint8_t> bytes) {
   hasImportedFile_ = fileFlag == 1;
   importedFile_.assign(file.begin(), file.end());
   bitmap_.assign(bitmap.begin(), bitmap.end());
+  bitmapGeneration_ = NextPictureSerial();
   return true;
 }
 

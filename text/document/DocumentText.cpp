@@ -10,6 +10,7 @@
 #include "platform/draw/Path.h"
 #include "render/ColorTable.h"
 #include "render/Outline.h"
+#include "render/PictureContour.h"
 
 namespace kartello::text {
 
@@ -126,6 +127,16 @@ Obstacle RunaroundOutline(const FrameObject& other) {
       return SampledPath(render::RoundRectOutline(render::InsetBox(ShapeOf(b), -margin)));
     case kCurveFrame:
       return SampledPath(render::CurveFillOutline(render::InsetBox(ShapeOf(b), -margin)));
+    case kPictureFrame:
+    case kFieldPictureFrame: {
+      // Traced from the picture's pixels; the obstacle closes itself, so
+      // the repeated first point is left off.
+      Obstacle out;
+      for (const draw::Point& p : render::PictureRunaroundOutline(static_cast<const PictureFrame&>(other)))
+        out.push_back({p.x, p.y});
+      if (out.size() > 1 && out.front().x == out.back().x && out.front().y == out.back().y) out.pop_back();
+      return out;
+    }
     default:
       return GrownBox(b, margin);
   }

@@ -8,6 +8,8 @@
 #include "document/DocumentText.h"
 #include "labeldoc/DocumentFile.h"
 #include "labeldoc/testing/PlaceFrame.h"
+#include "objects/PackedDib.h"
+#include "objects/PictureFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/draw/RecordingContext.h"
@@ -130,6 +132,41 @@ TEST_F(DocumentTextTest, RunaroundOutlines) {
   EXPECT_EQ(RunaroundOutline(*line).size(), 4u);
   line->runaroundType = 0;
   EXPECT_TRUE(RunaroundOutline(*line).empty());
+}
+
+TEST_F(DocumentTextTest, PictureRunaroundFollowsThePicturesPixels) {
+  // A 10 x 10 picture, black only on rows 2..7 of columns 0..4, filling a 100-point box.
+  auto* picture = static_cast<PictureFrame*>(Place(kPictureFrame, 0, 0, 100, 100));
+  FrameBox box = picture->box();
+  box.lineWidth = 0;
+  picture->SetBox(box);
+  picture->runaroundType = 2;
+  picture->runaroundMargin = 0;
+  PictureRecord record;
+  record.source = {0, 0, 10, 10};
+  record.scaleWithBox = 1;
+  picture->SetPicture(record);
+  std::vector<std::uint8_t> rgb(300, 255);
+  for (int y = 2; y <= 7; ++y)
+    for (int x = 0; x <= 4; ++x)
+      for (int c = 0; c < 3; ++c) rgb[static_cast<std::size_t>(3 * (10 * y + x) + c)] = 0;
+  ASSERT_TRUE(picture->SetBitmap(PackDib24(10, 10, rgb)));
+  const Rect page = doc.GetBoundPG(0);
+  const Obstacle traced = RunaroundOutline(*picture);
+  ASSERT_EQ(traced.size(), 14u);  // 7 rows each side; the obstacle closes itself
+  for (const LPoint& p : traced) {
+    EXPECT_LE(p.x, page.left + 49);
+    EXPECT_GE(p.y, page.top + 20);
+    EXPECT_LE(p.y, page.top + 79);
+  }
+  // A text frame over the picture's blank right half is not narrowed by it;
+  // one over the whole picture is.
+  EXPECT_TRUE(LayoutAreaOf(*Place(kTextFrame, 60, 0, 40, 100), {picture}).obstacles.empty());
+  EXPECT_EQ(LayoutAreaOf(*Place(kTextFrame, 0, 0, 100, 100), {picture}).obstacles.size(), 1u);
+  // With a border line the box is the outline.
+  box.lineWidth = 1;
+  picture->SetBox(box);
+  EXPECT_EQ(RunaroundOutline(*picture).size(), 4u);
 }
 
 TEST_F(DocumentTextTest, TextIsDrawnInsideTheFrameAsItsContent) {

@@ -3,13 +3,17 @@
 
 #include <sys/wait.h>
 
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "database/Database.h"
 #include "labeldoc/DocumentFile.h"
+#include "objects/PackedDib.h"
 #include "platform/testing/RecordingMessages.h"
 #include "printing/testing/SampleStocks.h"
 #include "labeldoc/testing/PlaceFrame.h"
@@ -292,6 +296,92 @@ TEST_F(PrintCommand, AZipFieldFromADomesticDatabasePrintsItsDigitsOnly) {
   }
   EXPECT_NE(text.find("123456789"), std::string::npos) << text;
   EXPECT_EQ(text.find("12345-6789"), std::string::npos) << text;
+}
+
+// A database picture frame prints the picture each record's Picture field
+// names; a missing file and a FIFO (never opened: it would hang) print
+// "Picture Not Found." instead.
+TEST_F(PrintCommand, DatabasePictureFramesPrintEachRecordsPicture) {
+  SKIP_WITHOUT_PRINTING();
+  // 8 x 8 BMP files of one colour.
+  auto bmp = [&](const char* name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> rgb;
+    for (int i = 0; i < 64; ++i) rgb.insert(rgb.end(), {r, g, b});
+    const std::vector<std::uint8_t> dib = kartello::PackDib24(8, 8, rgb);
+    const std::uint32_t size = static_cast<std::uint32_t>(14 + dib.size()), offset = 14 + 40;
+    std::string file = "BM";
+    for (std::uint32_t v : {size, 0u, offset})
+      for (int i = 0; i < 4; ++i) file += static_cast<char>((v >> (8 * i)) & 0xFF);
+    file.append(dib.begin(), dib.end());
+    std::ofstream((work_ / name).string(), std::ios::binary) << file;
+    return (work_ / name).string();
+  };
+  bmp("red.bmp", 255, 0, 0);
+  bmp("blue.bmp", 0, 0, 255);
+  const std::string fifo = (work_ / "pipe.bmp").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string dbl = (work_ / "pictures.dbl").string();
+  {
+    Database db;
+    ASSERT_EQ(db.Create(dbl), 0);
+    int n = 0;
+    // Bare names (the field is short), found in the current folder.
+    for (const std::string picture : {"red.bmp", "blue.bmp", "gone.bmp", "pipe.bmp"}) {
+      DbRecord r;
+      r.SetField(kLastName, "Person" + std::to_string(++n));
+      ASSERT_TRUE(r.SetField(kPicture, picture));
+      r.SetFlags(0);
+      db.file().edit = r;
+      db.file().currentOffset = -1;
+      ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+    }
+    ASSERT_EQ(db.Close(), 0);
+  }
+  const std::string lbl = (work_ / "picture.lbl").string();
+  {
+    kartello::testing::RecordingMessages quiet;
+    kartello::CLabelsDoc doc;
+    ASSERT_EQ(doc.NewDocument(kartello::testing::Avery5160(), work_.string()), 0);
+    ASSERT_NE(kartello::testing::PlaceFrame(doc, kartello::kFieldPictureFrame, 20, 20, 40, 40), nullptr);
+    ASSERT_TRUE(kartello::SaveDocument(doc, lbl));
+  }
+  const std::string pdf = (work_ / "pictures.pdf").string();
+  const fs::path before = fs::current_path();
+  fs::current_path(work_);
+  Output out = Batch("print \"" + lbl + "\" --database \"" + dbl + "\" -o \"" + pdf + "\"");
+  fs::current_path(before);
+  ASSERT_EQ(out.status, 0) << out.text;
+
+  // The middle of each label's picture, one pixel at 72 dpi.
+  auto pixel = [&](int label) {
+    const int x = 13 + 198 * (label % 3) + 40, y = 36 + 72 * (label / 3) + 40;
+    const std::string ppm = (work_ / ("pixel" + std::to_string(label))).string();
+    const std::string render = "pdftoppm -r 72 -singlefile -x " + std::to_string(x) + " -y " + std::to_string(y) +
+                               " -W 1 -H 1 \"" + pdf + "\" \"" + ppm + "\"";
+    EXPECT_EQ(std::system(render.c_str()), 0) << render;
+    std::ifstream in(ppm + ".ppm", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < 3) return std::string("?");
+    // Each channel as high (1) or low (0): the PDF's colours come out a shade off.
+    std::string levels;
+    for (std::size_t i = bytes.size() - 3; i < bytes.size(); ++i) levels += static_cast<unsigned char>(bytes[i]) > 200 ? '1' : '0';
+    return levels;
+  };
+  EXPECT_EQ(pixel(0), "100");  // red
+  EXPECT_EQ(pixel(1), "001");  // blue
+  EXPECT_EQ(pixel(2), "111");  // not found: nothing drawn there
+
+  std::string text;
+  std::FILE* pipe = popen(("pdftotext \"" + pdf + "\" -").c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+  pclose(pipe);
+  std::size_t found = 0;
+  for (std::size_t at = text.find("Picture Not Found."); at != std::string::npos; at = text.find("Picture Not Found.", at + 1))
+    ++found;
+  EXPECT_EQ(found, 2u) << text;
 }
 
 // The Code 128 of every label decodes from the PDF drawn at 600 dpi.

@@ -166,12 +166,24 @@ bool BarcodeContent::SizeFrame(FrameObject& f, draw::DrawContext& measure) {
 }
 
 render::ContentDrawer CombinedDrawer(render::ContentDrawer text, BarcodeContent& codes) {
-  return render::PictureDrawer([text = std::move(text), &codes](const FrameObject& f, draw::DrawContext& dc,
-                                                               const render::ShapeBox& box,
-                                                               const render::ColorTable& colors) {
+  render::ContentDrawer others = render::PictureDrawer([text = std::move(text), &codes](
+                                                           const FrameObject& f, draw::DrawContext& dc,
+                                                           const render::ShapeBox& box, const render::ColorTable& colors) {
     if (IsBarcodeKind(f.kind())) codes.Draw(f, dc, box, colors);
     else if (text) text(f, dc, box, colors);
   });
+  return [others = std::move(others), &codes](const FrameObject& f, draw::DrawContext& dc, const render::ShapeBox& box,
+                                              const render::ColorTable& colors) {
+    if (f.kind() != kFieldPictureFrame || !codes.merge.source || !codes.merge.Merged(f)) return others(f, dc, box, colors);
+    const auto& field = static_cast<const FieldPictureFrame&>(f);
+    const PictureRecord& p = field.picture();
+    const bool printing = dc.IsPrinter();
+    if (!p.display || (printing && !p.printout)) return;
+    if (const PictureFrame* shown = codes.pictures.Picture(field, codes.merge.Value(FieldPictureFrame::kPictureField)))
+      render::DrawPicture(*shown, dc, printing);
+    else
+      DrawPictureNotFound(f, dc);
+  };
 }
 
 }  // namespace kartello::barcodeframes

@@ -95,6 +95,7 @@ class PictureFrame : public FrameObject {
   static constexpr std::size_t kFixedPartSize = PictureRecord::kSize + kDirectorySize;  // 940
 
   PictureFrame();
+  ~PictureFrame() override;
 
   const PictureRecord& picture() const { return picture_; }
   void SetPicture(const PictureRecord& picture);
@@ -111,6 +112,17 @@ class PictureFrame : public FrameObject {
   bool SetBitmap(std::vector<std::uint8_t> packedDib);
   void ClearBitmap();
 
+  // Caches of what is derived from the bitmap (device-sized and turned
+  // bitmaps, traced outlines) key on these: cacheId names this frame object
+  // and is never given to another; bitmapGeneration changes with every new
+  // bitmap. Neither is stored.
+  std::uint64_t cacheId() const { return cacheId_; }
+  std::uint64_t bitmapGeneration() const { return bitmapGeneration_; }
+  // Called with the cacheId of every picture frame destroyed, so such a
+  // cache drops what it kept for it. One hook for the program.
+  using ReleaseHook = void (*)(std::uint64_t cacheId);
+  static void SetReleaseHook(ReleaseHook hook);
+
  protected:
   explicit PictureFrame(FrameKind kind);
 
@@ -124,6 +136,8 @@ class PictureFrame : public FrameObject {
   bool hasImportedFile_ = false;
   std::vector<std::uint8_t> importedFile_;
   std::vector<std::uint8_t> bitmap_;
+  std::uint64_t cacheId_;
+  std::uint64_t bitmapGeneration_;
 };
 
 // The picture named by the current record's Picture field (kind 15).

@@ -3,7 +3,7 @@
 #include "objects/PackedDib.h"
 #include "objects/PicturePlacement.h"
 #include "render/Outline.h"
-#include "render/RotatedContent.h"
+#include "render/PictureCache.h"
 
 namespace kartello::render {
 
@@ -43,33 +43,29 @@ Bitmap UnpackDib(std::span<const std::uint8_t> dib) {
 void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing) {
   const PictureRecord& p = frame.picture();
   if (!p.display || (printing && !p.printout) || frame.bitmap().empty()) return;
-  Bitmap bitmap = UnpackDib(frame.bitmap());
-  if (bitmap.IsEmpty()) return;
   const draw::Scale scale = dc.GetScale();
   const PicturePlacement place = PlacePicture(p, frame.box());
-  Rect r = place.rect;
+  const Rect& r = place.rect;
   draw::Rect dest = scale.ToDevice(draw::Rect{r.left, r.top, r.right, r.bottom});
   if (dest.right <= dest.left || dest.bottom <= dest.top) return;
+  const bool clear = frame.backgroundColor == 255;
+  const DevicePicture picture =
+      PictureCache::Shared().Get(frame, dest.Width(), dest.Height(), place.turned ? place.angle : 0, clear);
+  if (!picture.bitmap || picture.bitmap->IsEmpty()) return;
+  const Bitmap& bitmap = *picture.bitmap;
   if (place.turned) {
-    // Stretch first, then turn about the picture's centre, so the turned
-    // bitmap has the picture's device size.
-    Bitmap sized(dest.right - dest.left, dest.bottom - dest.top);
-    for (int y = 0; y < sized.Height(); ++y)
-      for (int x = 0; x < sized.Width(); ++x)
-        sized.Set(x, y, bitmap.At(static_cast<int>(static_cast<long long>(x) * bitmap.Width() / sized.Width()),
-                                  static_cast<int>(static_cast<long long>(y) * bitmap.Height() / sized.Height())));
-    bitmap = RotateBitmap(sized, place.angle);
+    // The turned bitmap holds the whole turned picture, about its centre.
     const int cx = (dest.left + dest.right) / 2, cy = (dest.top + dest.bottom) / 2;
     dest = {cx - bitmap.Width() / 2, cy - bitmap.Height() / 2, cx - bitmap.Width() / 2 + bitmap.Width(),
             cy - bitmap.Height() / 2 + bitmap.Height()};
   }
   dc.Save();
   dc.IntersectClip(FrameOutline(frame, scale));
-  if (printing && frame.backgroundColor != 255) {
+  if (printing && !clear) {
     dc.SetBrush(draw::Brush::Solid(draw::kWhite));
     dc.FillRect(dest);
   }
-  dc.DrawBitmap(bitmap, dest, frame.backgroundColor == 255 ? draw::BitmapMode::WhiteTransparent : draw::BitmapMode::Copy);
+  dc.DrawBitmap(bitmap, dest, clear ? draw::BitmapMode::WhiteTransparent : draw::BitmapMode::Copy);
   dc.Restore();
 }
 

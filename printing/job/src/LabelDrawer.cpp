@@ -9,6 +9,7 @@
 #include "objects/BarcodeFrames.h"
 #include "printjob/PrintJob.h"
 #include "render/FrameDraw.h"
+#include "render/PictureCache.h"
 
 namespace kartello {
 
@@ -57,8 +58,12 @@ struct LabelDrawer::State {
     finished = true;
     for (int page : startedPages) {
       if (doc.CurrentPageNumber() != page) doc.GoToPage(page);
-      for (FrameObject* f : doc.currPage().displayList.frames())
+      for (FrameObject* f : doc.currPage().displayList.frames()) {
         if (f->kind() == kCounterFrame) static_cast<CounterFrame*>(f)->EndPrinting();
+        // The pictures' bitmaps at the printer's size are of no more use.
+        if (f->kind() == kPictureFrame || f->kind() == kFieldPictureFrame)
+          render::PictureCache::Shared().Drop(static_cast<PictureFrame*>(f)->cacheId());
+      }
     }
     if (startPage != kNoPageNumber && doc.CurrentPageNumber() != startPage) doc.GoToPage(startPage);
     text.mergeValue = nullptr;

@@ -19,6 +19,8 @@
 #include "printjob/PrintJob.h"
 #include "printjob/testing/AddressLabel.h"
 #include "printjob/testing/RecordingPrintDevice.h"
+#include "objects/PackedDib.h"
+#include "render/PictureCache.h"
 
 namespace kartello {
 namespace {
@@ -271,6 +273,33 @@ TEST_F(PrintJobTest, SheetModesSelectNoRecord) {
   EXPECT_TRUE(records.selected.empty());
   const std::string label = "\"First7 Last7\" \"7 Main St\" \"Town7 10007\" ";
   EXPECT_EQ(Texts(device.pages[0]), label + label + label);  // the last row
+}
+
+// A picture on every label of a job: its printer-sized bitmap is made once
+// for the whole job (turned, as placed) and let go when the job ends.
+TEST_F(PrintJobTest, APictureIsScaledAndTurnedOncePerJob) {
+  auto* picture = static_cast<PictureFrame*>(testing::PlaceFrame(doc, kPictureFrame, 100, 10, 50, 50));
+  ASSERT_NE(picture, nullptr);
+  PictureRecord p;
+  p.source = {0, 0, 20, 20};
+  p.angle = 45;
+  picture->SetPicture(p);
+  ASSERT_TRUE(picture->SetBitmap(PackDib24(20, 20, std::vector<std::uint8_t>(20 * 20 * 3, 90))));
+  render::PictureCache& cache = render::PictureCache::Shared();
+  cache.ResetCounters();
+  NumberedRecords records(45);
+  ASSERT_EQ(RunPrintJob(doc, Plan(PrintMode::kDatabase, 45), PrintJobOptionsFor(doc), &records, device, progress), 0);
+  ASSERT_EQ(device.pages.size(), 2u);
+  EXPECT_EQ(Lines(device.pages[0], "Bitmap").size(), 30u);
+  EXPECT_EQ(Lines(device.pages[1], "Bitmap").size(), 15u);
+  EXPECT_EQ(cache.stats().builds, 1);
+  EXPECT_EQ(cache.stats().turns, 1);
+  EXPECT_EQ(cache.stats().hits, 44);
+  // Dropped after the job: the next drawing builds again.
+  const long before = cache.stats().builds;
+  RecordingPrintDevice again;
+  ASSERT_EQ(RunPrintJob(doc, Plan(PrintMode::kDatabase, 1), PrintJobOptionsFor(doc), &records, again, progress), 0);
+  EXPECT_EQ(cache.stats().builds, before + 1);
 }
 
 }  // namespace

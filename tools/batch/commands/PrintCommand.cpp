@@ -24,6 +24,7 @@
 #define KARTELLO_BATCH_PRINTS 1
 #include <QPrinter>
 #include "../BatchQt.h"
+#include "QtPictureLoader.h"
 #include "platform/qt/draw/QtDraw.h"
 #include "printing/qt/QtPrintDevices.h"
 #endif
@@ -142,6 +143,8 @@ int Draw(CLabelsDoc& doc, const std::string& path, const PrintPlan& printPlan, d
     draw::FontService* previous;
     ~RestoreFonts() { draw::SetFontService(previous); }
   } restoreFonts{previousFonts};
+  // Database picture frames read the record's picture file.
+  qtpictures::InstalledPictureLoader pictures;
 
   std::unique_ptr<PrintDevice> device;
   std::unique_ptr<QPrinter> printer;

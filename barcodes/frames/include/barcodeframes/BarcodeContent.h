@@ -4,6 +4,7 @@
 #include <string>
 
 #include "barcodeframes/FrameData.h"
+#include "barcodeframes/MergedPictures.h"
 #include "render/FrameDraw.h"
 
 // The content step of barcode, counter, QuickAddress and database-field
@@ -18,6 +19,8 @@ bool IsBarcodeKind(int kind);
 class BarcodeContent {
  public:
   MergeState merge;
+  // Database picture frames' pictures while merged.
+  MergedPictures pictures;
   // The face of a document font id; empty or unset means "Arial".
   std::function<std::string(int fontId)> fontFace;
 
@@ -47,7 +50,8 @@ class BarcodeContent {
 };
 
 // text for text frames, codes for kinds 11 to 14, the stored picture for
-// picture frames.
+// picture frames; a database picture frame shows the record's picture
+// while merged with a source (or "Picture Not Found.").
 render::ContentDrawer CombinedDrawer(render::ContentDrawer text, BarcodeContent& codes);
 
 }  // namespace kartello::barcodeframes
