@@ -104,11 +104,16 @@ std::string WriteSample() {
   return lbl;
 }
 
+// `kartello-batch render LBL -o OUT` succeeds.
+bool Render(const std::string& lbl, const std::string& out) {
+  const std::string command = std::string("\"") + KARTELLO_BATCH + "\" render \"" + lbl + "\" -o \"" + out + "\" > /dev/null";
+  return std::system(command.c_str()) == 0;
+}
+
 TEST(PictureRender, PlacedScaledAndTurnedPicturesLandWhereTheirPlacementSays) {
   const std::string lbl = WriteSample(), png_out = Output("picture_sample.png");
-  const std::string batch = std::string("\"") + KARTELLO_BATCH + "\" render \"" + lbl + "\"";
-  ASSERT_EQ(std::system((batch + " -o \"" + png_out + "\" > /dev/null").c_str()), 0);
-  ASSERT_EQ(std::system((batch + " -o \"" + Output("picture_sample.pdf") + "\" > /dev/null").c_str()), 0);
+  ASSERT_TRUE(Render(lbl, png_out));
+  ASSERT_TRUE(Render(lbl, Output("picture_sample.pdf")));
   ExpectHues(QImage(QString::fromStdString(png_out)),
              {
                  {26, 26, 'r'}, {34, 64, 'r'}, {36, 26, 'b'}, {44, 64, 'b'},  // the scaled PNG
@@ -198,14 +203,13 @@ const std::vector<Probe> kKindsProbes = {
 
 TEST(PictureRender, EveryKindOfPictureLandsWhereItsPlacementSays) {
   const std::string lbl = WriteKindsSample();
-  const std::string batch = std::string("\"") + KARTELLO_BATCH + "\" render \"" + lbl + "\"";
   const std::string png = Output("picture_kinds.png"), pdf = Output("picture_kinds.pdf");
-  ASSERT_EQ(std::system((batch + " -o \"" + png + "\" > /dev/null").c_str()), 0);
+  ASSERT_TRUE(Render(lbl, png));
   ExpectHues(QImage(QString::fromStdString(png)), kKindsProbes, "picture_kinds.png");
 
   // The printer's way (white under each picture but the enhanced metafile),
   // turned back into pixels at one a point.
-  ASSERT_EQ(std::system((batch + " -o \"" + pdf + "\" > /dev/null").c_str()), 0);
+  ASSERT_TRUE(Render(lbl, pdf));
   ASSERT_EQ(std::system(("pdftoppm -r 72 -png -singlefile \"" + pdf + "\" \"" + Output("picture_kinds_pdf") + "\"").c_str()), 0);
   ExpectHues(QImage(QString::fromStdString(Output("picture_kinds_pdf.png"))), kKindsProbes, "picture_kinds.pdf");
 }
