@@ -29,7 +29,8 @@ struct RenderedPicture {
 };
 
 // Each renders the whole file's bytes; nothing when they are not a
-// picture of that kind or the library refuses them. External files named
+// picture of that kind or the library refuses them. Text in a picture
+// takes the application's fonts, so a QGuiApplication must exist. External files named
 // in an SVG (images) are not loaded: a picture brings all it shows.
 std::optional<RenderedPicture> RenderSvg(const QByteArray& bytes);
 std::optional<RenderedPicture> RenderWmf(const QByteArray& bytes);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <QColor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
@@ -26,6 +27,14 @@ namespace kartello {
 namespace {
 
 using testing::MetafileRect;
+
+// Text in a picture needs the fonts of a running application.
+void EnsureApplication() {
+  static int argc = 1;
+  static char arg0[] = "pictures";
+  static char* argv[] = {arg0, nullptr};
+  if (!QGuiApplication::instance()) new QGuiApplication(argc, argv);
+}
 
 void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
@@ -80,9 +89,11 @@ TEST(PictureFormats, EveryRasterFormatLoadsWithItsPixels) {
 const std::vector<MetafileRect> kHalves = {{0, 0, 720, 720, 0xFF0000}, {720, 0, 1440, 720, 0x0000FF}};
 
 TEST(PictureFormats, VectorPicturesAreDrawnAt300DotsPerInchAtTheirOwnSize) {
+  EnsureApplication();
   testing::TempFolder dir;
   WriteBytes(dir.File("halves.wmf"), testing::SampleWmf(1440, 720, 720, kHalves));
   WriteBytes(dir.File("plain.wmf"), testing::SampleWmf(144, 72, 72, {{0, 0, 72, 72, 0xFF0000}, {72, 0, 144, 72, 0x0000FF}}, false));
+  WriteBytes(dir.File("text.wmf"), testing::SampleWmf(1440, 720, 720, kHalves, true, "Label text"));
   const std::vector<std::uint8_t> emf = testing::SampleEmf(200, 100, {{0, 0, 100, 100, 0xFF0000}, {100, 0, 200, 100, 0x0000FF}});
   WriteBytes(dir.File("halves.emf"), emf);
   // Qt takes percentages in an SVG poorly; view box units it takes well.
@@ -102,7 +113,7 @@ TEST(PictureFormats, VectorPicturesAreDrawnAt300DotsPerInchAtTheirOwnSize) {
   };
   const Case cases[] = {
       {"halves.wmf", 1, PictureTypeCode(" WMF"), 0}, {"plain.wmf", 1, PictureTypeCode(" WMF"), 1},
-      {"halves.emf", 5, PictureTypeCode(" EMF"), 0}, {"points.svg", 1, PictureTypeCode("PICT"), 0},
+      {"text.wmf", 1, PictureTypeCode(" WMF"), 0},  {"halves.emf", 5, PictureTypeCode(" EMF"), 0}, {"points.svg", 1, PictureTypeCode("PICT"), 0},
       {"inches.svg", 1, PictureTypeCode("PICT"), 0}, {"viewbox", 1, PictureTypeCode("PICT"), 0},
       {"wide.svg", 1, PictureTypeCode("PICT"), 0},
   };
@@ -121,6 +132,12 @@ TEST(PictureFormats, VectorPicturesAreDrawnAt300DotsPerInchAtTheirOwnSize) {
                   HueAt(frame, 0.95, 0.9),
               "rrbb")
         << c.file;
+    // The text's letters show black in the top band.
+    const draw::Bitmap bitmap = render::UnpackDib(frame.bitmap());
+    int black = 0;
+    for (int y = 0; y < bitmap.Height() / 3; ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) black += bitmap.At(x, y) == draw::kBlack;
+    EXPECT_EQ(black > 1000, std::string(c.file) == "text.wmf") << c.file << ": " << black << " black pixels";
     // Enhanced metafiles keep their bits; the others only the bitmap.
     EXPECT_EQ(frame.hasImportedFile(), c.pictureType == 5) << c.file;
     if (c.pictureType == 5) {

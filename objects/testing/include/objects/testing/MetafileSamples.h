@@ -5,6 +5,7 @@
 // own units; rectangles are left, top, right, bottom; colours 0xRRGGBB.
 #include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace kartello::testing {
@@ -33,9 +34,11 @@ inline std::uint32_t ColorRef(std::uint32_t rgb) {
 
 // A placeable Windows metafile `width` x `height` units at `unitsPerInch`
 // (the 22-byte placeable header, then the standard one and the records).
-// With placeable false only the standard metafile is written.
+// With placeable false only the standard metafile is written; a text
+// (even length) is written in black Arial at the top-left corner.
 inline std::vector<std::uint8_t> SampleWmf(std::int16_t width, std::int16_t height, std::uint16_t unitsPerInch,
-                                           const std::vector<MetafileRect>& rects, bool placeable = true) {
+                                           const std::vector<MetafileRect>& rects, bool placeable = true,
+                                           const std::string& text = {}) {
   using namespace metafile_detail;
   std::vector<std::uint8_t> records;
   std::uint32_t maxRecord = 3;
@@ -57,6 +60,19 @@ inline std::vector<std::uint8_t> SampleWmf(std::int16_t width, std::int16_t heig
     record(0x041B, {static_cast<std::uint16_t>(r.bottom), static_cast<std::uint16_t>(r.right),
                     static_cast<std::uint16_t>(r.top), static_cast<std::uint16_t>(r.left)});  // Rectangle
     record(0x01F0, {1});                                                        // DeleteObject 1
+  }
+  if (!text.empty()) {
+    std::vector<std::uint16_t> font = {static_cast<std::uint16_t>(-height / 4), 0, 0, 0, 400, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < 6; i += 2) font.push_back(static_cast<std::uint16_t>("Arial\0"[i] | "Arial\0"[i + 1] << 8));
+    record(0x02FB, font);          // CreateFontIndirect, into the free slot 1
+    record(0x012D, {1});
+    record(0x0209, {0, 0});        // SetTextColor black
+    std::vector<std::uint16_t> out = {static_cast<std::uint16_t>(text.size())};
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
+      out.push_back(static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) | static_cast<unsigned char>(text[i + 1]) << 8));
+    out.push_back(0);  // y
+    out.push_back(0);  // x
+    record(0x0521, out);           // TextOut
   }
   record(0x0000, {});  // end of file
 
