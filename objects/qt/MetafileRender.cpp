@@ -224,7 +224,7 @@ std::optional<RenderedPicture> RenderWmf(const QByteArray& bytes) {
   wmfStream stream{&text, PutCapped, ResetCapped};
   wmf_svg_t* device = WMF_SVG_GetData(api.get());
   device->out = &stream;
-  device->Description = const_cast<char*>("picture");
+  device->Description = wmf_strdup(api.get(), "picture");  // libwmf's own memory, freed with the API
   device->bbox = bbox;
   device->width = static_cast<unsigned int>(size->width());
   device->height = static_cast<unsigned int>(size->height());

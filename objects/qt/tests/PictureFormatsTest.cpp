@@ -224,6 +224,7 @@ TEST(PictureFormats, BrokenVectorFilesAreRefusedSafely) {
       {"wmf records of noise.wmf", noisy(wmf, 40), false},
       {"emf header only.emf", cut(emf, 88), false},
       {"emf cut in a record.emf", cut(emf, emf.size() - 6), false},
+      {"emf without its end record.emf", cut(emf, emf.size() - 20), false},
       {"emf header size huge.emf", patched(emf, 4, 0xFFFFFFF0), false},
       {"emf record size past the end.emf", patched(emf, 92, 0x7FFFFFF0), false},
       {"emf record size 0.emf", patched(emf, 92, 0), false},
