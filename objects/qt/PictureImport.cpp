@@ -1,5 +1,7 @@
 #include "PictureImport.h"
 
+#include "MetafileRender.h"
+
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -27,9 +29,10 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   const QByteArray head = file.peek(static_cast<qint64>(kPictureSniffSize));
   const auto format = DetectPictureFormat(
       path, std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
-  // Metafiles and EPS need their own renderers; only raster pictures so far.
-  if (!format || format->pictureType != PictureRecord::kRaster || format->fileType != PictureTypeCode("PICT"))
-    return false;
+  if (!format) return false;
+  // Metafiles and SVG are drawn into a bitmap by their own renderers.
+  if (IsVectorPicture(*format, path, head)) return ImportVectorPicture(frame, file, path, *format);
+  if (format->pictureType != PictureRecord::kRaster || format->fileType != PictureTypeCode("PICT")) return false;
 
   QImageReader reader(&file);
   reader.setAutoTransform(true);
@@ -42,6 +45,11 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   if (image.width() > draw::kMaxBitmapSide || image.height() > draw::kMaxBitmapSide ||
       static_cast<long>(image.width()) * image.height() > draw::kMaxBitmapPixels)
     return false;
+  return StorePicture(frame, *format, path, image, image.width(), image.height(), nullptr);
+}
+
+bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::string& path, QImage image,
+                  std::int32_t width, std::int32_t height, const QByteArray* importedFile) {
   // Transparent parts show white, as on paper.
   if (image.hasAlphaChannel()) {
     QImage flat(image.size(), QImage::Format_RGB888);
@@ -58,9 +66,12 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   if (dib.empty()) return false;
 
   PictureRecord picture = frame.picture();
-  if (!SetImportedPicture(picture, *format, path, image.width(), image.height())) return false;
+  if (!SetImportedPicture(picture, format, path, width, height)) return false;
   if (!frame.SetBitmap(std::move(dib))) return false;
-  frame.ClearImportedFile();
+  if (importedFile)
+    frame.SetImportedFile(std::vector<std::uint8_t>(importedFile->begin(), importedFile->end()));
+  else
+    frame.ClearImportedFile();
   frame.SetPicture(picture);
   return true;
 }

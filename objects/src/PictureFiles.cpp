@@ -31,6 +31,19 @@ std::string Joined(const std::string& dir, std::string_view file) {
 
 }  // namespace
 
+bool IsSvgFile(std::string_view fileName, std::span<const std::uint8_t> head) {
+  using namespace std::string_view_literals;
+  std::string_view text(reinterpret_cast<const char*>(head.data()), head.size());
+  if (text.starts_with("\xef\xbb\xbf"sv)) text.remove_prefix(3);  // UTF-8 byte order mark
+  const std::size_t start = text.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  text.remove_prefix(start);
+  if (text.starts_with("<svg"sv)) return true;
+  // A prologue or comment first: the <svg> tag may lie beyond the head.
+  return EndsWith(Upper(fileName), ".SVG") &&
+         (text.starts_with("<?xml"sv) || text.starts_with("<!DOCTYPE svg"sv) || text.starts_with("<!--"sv));
+}
+
 std::optional<PictureFormat> DetectPictureFormat(std::string_view fileName, std::span<const std::uint8_t> head) {
   constexpr PictureFormat kRaster{};
   constexpr PictureFormat kWmf{PictureRecord::kRaster, PictureTypeCode(" WMF")};
@@ -48,6 +61,8 @@ std::optional<PictureFormat> DetectPictureFormat(std::string_view fileName, std:
     return kWmf;
   if (StartsWith(head, "\1\0\0\0"sv) && StartsWith(head, " EMF"sv, 40)) return kEmf;
   if (StartsWith(head, "\xc5\xd0\xd3\xc6"sv) || StartsWith(head, "%!PS"sv)) return kEps;
+  // SVG is kept as a bitmap rendered from it, like a raster picture.
+  if (IsSvgFile(fileName, head)) return kRaster;
   if (EndsWith(Upper(fileName), ".EPS") && !head.empty()) return kEps;
   return std::nullopt;
 }

@@ -115,6 +115,14 @@ TEST(PictureFormat, DetectedByContent) {
       {"notes.txt", "hello", std::nullopt},
       {"fake.jpg", "hello", std::nullopt},
       {"short", "\x89P", std::nullopt},
+      // SVG is kept as a bitmap: "<svg" anywhere, a prologue only for .svg.
+      {"logo.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\"", kRaster},
+      {"logo", "\xef\xbb\xbf\n  <svg width=\"10\"", kRaster},
+      {"logo.SVG", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n", kRaster},
+      {"drawn.svg", "<!-- made by hand -->", kRaster},
+      {"data.xml", "<?xml version=\"1.0\"?>\n<svg", std::nullopt},
+      {"page.svg", "<html><svg>", std::nullopt},
+      {"outline.eps", "<svg>", kRaster},  // the bytes say SVG, so not EPS by name
   };
   for (const Case& c : cases) {
     const std::vector<std::uint8_t> head = Head(c.head);

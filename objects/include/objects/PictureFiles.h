@@ -25,8 +25,14 @@ inline constexpr std::size_t kPictureSniffSize = 64;
 // and WebP are raster ("PICT"), Windows metafiles (placeable or plain) are
 // " WMF", enhanced metafiles " EMF" and PostScript (with or without the DOS
 // binary header) "EPSF". A file named .EPS whose bytes say nothing else is
-// taken as EPS too. Anything else is not a picture.
+// taken as EPS too. SVG (see IsSvgFile) is kept as a bitmap, so "PICT".
+// Anything else is not a picture.
 std::optional<PictureFormat> DetectPictureFormat(std::string_view fileName, std::span<const std::uint8_t> head);
+
+// An SVG file: its text (after a byte order mark and blanks) starts with
+// "<svg", or, for a file named .SVG, with an XML declaration, a DOCTYPE or
+// a comment.
+bool IsSvgFile(std::string_view fileName, std::span<const std::uint8_t> head);
 
 // The picture's file as it was imported: directory, name and extension.
 std::string PictureFilePath(const PictureRecord& picture);
