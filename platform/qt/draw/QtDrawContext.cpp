@@ -1,6 +1,7 @@
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <tuple>
 
@@ -33,6 +34,70 @@ QPainterPath RectPath(const Rect& r) {
   QPainterPath path;
   path.addRect(QRectF(r.left, r.top, r.Width(), r.Height()));
   return path;
+}
+
+// A bitmap as the painter takes it. A print job hands the same picture
+// over for every label; converting it each time costs a pass over its
+// pixels, and a PDF embeds every new QImage it is given again (it knows
+// images by their cache key). So the last conversions are kept and found
+// again by the bitmap's size, mode and a hash of its pixels.
+class PaintImages {
+ public:
+  QImage Get(const Bitmap& bitmap, BitmapMode mode) {
+    const std::uint64_t hash = Hash(bitmap.Pixels());
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+      if (it->hash == hash && it->width == bitmap.Width() && it->height == bitmap.Height() && it->mode == mode) {
+        Entry found = *it;
+        entries_.erase(it);
+        entries_.push_front(found);
+        return found.image;
+      }
+    QImage image = Convert(bitmap, mode);
+    if (image.isNull()) return image;
+    entries_.push_front({hash, bitmap.Width(), bitmap.Height(), mode, image});
+    bytes_ += image.sizeInBytes();
+    while (entries_.size() > kMaxEntries || (bytes_ > kMaxBytes && entries_.size() > 1)) {
+      bytes_ -= entries_.back().image.sizeInBytes();
+      entries_.pop_back();
+    }
+    return image;
+  }
+
+ private:
+  struct Entry {
+    std::uint64_t hash;
+    int width, height;
+    BitmapMode mode;
+    QImage image;
+  };
+  static constexpr std::size_t kMaxEntries = 16;
+  static constexpr qsizetype kMaxBytes = 128 << 20;
+
+  static std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
+    std::uint64_t h = 0xcbf29ce484222325ull ^ pixels.size();
+    for (std::uint32_t v : pixels) h = (h ^ v) * 0x100000001b3ull;
+    return h;
+  }
+
+  static QImage Convert(const Bitmap& bitmap, BitmapMode mode) {
+    QImage image = ToQImage(bitmap);
+    if (image.isNull() || mode != BitmapMode::WhiteTransparent) return image;
+    image = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < image.width(); ++x)
+        if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
+    }
+    return image;
+  }
+
+  std::deque<Entry> entries_;
+  qsizetype bytes_ = 0;
+};
+
+PaintImages& TheImages() {
+  thread_local PaintImages images;
+  return images;
 }
 
 }  // namespace
@@ -354,21 +419,9 @@ void QtPainterContext::TextAt(Point p, std::string_view cp1252, const std::vecto
 
 void QtPainterContext::DrawBitmap(const Bitmap& bitmap, const Rect& dest, BitmapMode mode) {
   if (!painter_ || bitmap.IsEmpty() || dest.IsEmpty()) return;
-  QImage image = ToQImage(bitmap);
+  const QImage image = TheImages().Get(bitmap, mode);
   if (image.isNull()) return;
-  RasterOp op = RasterOp::Copy;
-  if (mode == BitmapMode::WhiteTransparent) {
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < image.height(); ++y) {
-      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-      for (int x = 0; x < image.width(); ++x) {
-        if ((line[x] & 0xFFFFFF) == 0xFFFFFF) line[x] = 0;
-      }
-    }
-  } else if (mode == BitmapMode::NotXor) {
-    op = RasterOp::NotXor;
-  }
-  ApplyCompositionMode(op);
+  ApplyCompositionMode(mode == BitmapMode::NotXor ? RasterOp::NotXor : RasterOp::Copy);
   painter_->drawImage(QRectF(dest.left, dest.top, dest.Width(), dest.Height()), image);
   ApplyCompositionMode(state_.rop);
 }
