@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "EpsImport.h"
 #include "objects/PackedDib.h"
 #include "objects/PictureFiles.h"
 #include "platform/draw/DrawTypes.h"
@@ -27,7 +28,8 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   const QByteArray head = file.peek(static_cast<qint64>(kPictureSniffSize));
   const auto format = DetectPictureFormat(
       path, std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
-  // Metafiles and EPS need their own renderers; only raster pictures so far.
+  if (format && format->pictureType == PictureRecord::kEps) return ImportEpsFile(frame, path, *format);
+  // Metafiles need their own renderers; only raster pictures so far.
   if (!format || format->pictureType != PictureRecord::kRaster || format->fileType != PictureTypeCode("PICT"))
     return false;
 
