@@ -13,6 +13,17 @@
 
 namespace kartello::qtpictures {
 
+namespace {
+
+// Ghostscript reads % in an output file name as a page number format.
+std::string GhostscriptFileName(const std::string& path) {
+  std::string escaped;
+  for (char c : path) escaped += c == '%' ? std::string("%%") : std::string(1, c);
+  return escaped;
+}
+
+}  // namespace
+
 int EpsRenderDotsPerInch(const EpsBoundingBox& box, const EpsRenderOptions& options) {
   const double w = box.Width(), h = box.Height();
   double dpi = std::max(options.dotsPerInch, 1);
@@ -35,7 +46,7 @@ QImage RenderEpsWithGhostscript(const EpsInfo& eps, const EpsRenderOptions& opti
   const int dpi = EpsRenderDotsPerInch(eps.box, options);
   const ProcessResult run =
       RunProcess({options.program, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=png16m", "-dEPSCrop",
-                  "-r" + std::to_string(dpi), "-sOutputFile=" + output, input},
+                  "-r" + std::to_string(dpi), "-sOutputFile=" + GhostscriptFileName(output), input},
                  options.timeoutMs);
   if (!run.Succeeded()) return {};
   QImageReader reader(QString::fromLocal8Bit(output.c_str()), "png");

@@ -79,7 +79,10 @@ void ExpectPreview(const QImage& image, int width, int height) {
 TEST(EpsRender, GhostscriptRendersTheBoxAtTheResolutionInAPrivateFolderItRemoves) {
   if (!HaveGhostscript()) GTEST_SKIP() << "Ghostscript is not installed";
   testing::TempFolder temp;
-  TempPaths paths(temp.path());
+  // A % in the folder's name must not become a page number.
+  const std::string folder = temp.File("100%d");
+  ASSERT_TRUE(std::filesystem::create_directory(folder));
+  TempPaths paths(folder);
   EpsRenderOptions options;
   options.dotsPerInch = 145;  // 144 after the room left for rounding
   const QImage image = RenderEpsWithGhostscript(Info(testing::TwoColourEps(72, 36)), options);
@@ -90,7 +93,8 @@ TEST(EpsRender, GhostscriptRendersTheBoxAtTheResolutionInAPrivateFolderItRemoves
   EXPECT_EQ(Hue(image, 69, 69), 'r');
   EXPECT_EQ(Hue(image, 74, 2), 'b');
   EXPECT_EQ(Hue(image, 141, 69), 'b');
-  EXPECT_TRUE(std::filesystem::is_empty(temp.path()));
+  EXPECT_TRUE(std::filesystem::is_empty(folder));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()), {}), 1);
 }
 
 TEST(EpsRender, TheGreyPreviewStandsInWhenGhostscriptIsMissingFailsOrRunsTooLong) {
