@@ -9,6 +9,7 @@
 
 #include <cstring>
 
+#include "EpsImport.h"
 #include "objects/PackedDib.h"
 #include "objects/PictureFiles.h"
 #include "platform/draw/DrawTypes.h"
@@ -30,6 +31,7 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   const auto format = DetectPictureFormat(
       path, std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
   if (!format) return false;
+  if (format->pictureType == PictureRecord::kEps) return ImportEpsFile(frame, path, *format);
   // Metafiles and SVG are drawn into a bitmap by their own renderers.
   if (IsVectorPicture(*format, path, head)) return ImportVectorPicture(frame, file, path, *format);
   if (format->pictureType != PictureRecord::kRaster || format->fileType != PictureTypeCode("PICT")) return false;

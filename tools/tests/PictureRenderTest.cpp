@@ -19,6 +19,7 @@
 #include "labeldoc/testing/PlaceFrame.h"
 #include "objects/PictureFrame.h"
 #include "objects/testing/MetafileSamples.h"
+#include "objects/testing/SampleEps.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -181,8 +182,11 @@ std::string WriteKindsSample() {
   p.angle = 90;
   jpeg->SetPicture(p);
 
-  // ---- EPS picture: place it here, in the free corner (230, 140) to
-  // (280, 200), and add its probes to kKindsProbes below. ----
+  // An EPS of 40 x 30 points, red left and blue right, rendered by
+  // Ghostscript, at 100 % in a taller box: (235, 150) to (275, 180).
+  WriteFile(dir.path() + "/halves.eps", testing::TwoColourEps(40, 30));
+  PictureFrame* eps = PlacePicture(doc, dir.path() + "/halves.eps", 235, 150, 45, 45);
+  EXPECT_EQ(eps->picture().fileType, PictureTypeCode("EPSF"));
 
   const std::string lbl = Output("picture_kinds.lbl");
   EXPECT_TRUE(SaveDocument(doc, lbl));
@@ -198,7 +202,7 @@ const std::vector<Probe> kKindsProbes = {
     {168, 100, 'r'}, {192, 120, 'b'}, {150, 110, 'w'}, {210, 110, 'w'},  // turned JPEG
     {180, 86, 'w'}, {180, 134, 'w'},                                   // above and below its box
     {5, 5, 'w'}, {130, 160, 'w'}, {283, 211, 'w'},                     // between the pictures
-    // ---- EPS probes go here. ----
+    {237, 152, 'r'}, {252, 178, 'r'}, {258, 152, 'b'}, {273, 178, 'b'}, {255, 189, 'w'},  // EPS
 };
 
 TEST(PictureRender, EveryKindOfPictureLandsWhereItsPlacementSays) {

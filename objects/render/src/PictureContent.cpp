@@ -1,7 +1,10 @@
 #include "render/PictureContent.h"
 
+#include "engine/Messages.h"
 #include "objects/PackedDib.h"
+#include "objects/PictureFiles.h"
 #include "objects/PicturePlacement.h"
+#include "render/EpsPassThrough.h"
 #include "render/Outline.h"
 #include "render/PictureCache.h"
 
@@ -40,9 +43,31 @@ Bitmap UnpackDib(std::span<const std::uint8_t> dib) {
   return out;
 }
 
+namespace {
+
+// Printing mode 3: the EPS file itself goes to the printer. A file that
+// is neither found nor embedded is reported and the frame skipped.
+void PrintEpsPicture(const PictureFrame& frame, draw::DrawContext& dc) {
+  std::vector<std::uint8_t> bytes;
+  const std::optional<EpsInfo> eps = EpsBytesForPrinting(frame, bytes) ? ReadEpsInfo(bytes) : std::nullopt;
+  if (!eps) {
+    ShowMessage(MessageKind::Error, PictureNotFoundText(frame.picture()), 0);
+    return;
+  }
+  SendEpsPicture(dc, frame, *eps);
+}
+
+}  // namespace
+
 void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing) {
   const PictureRecord& p = frame.picture();
-  if (!p.display || (printing && !p.printout) || frame.bitmap().empty()) return;
+  if (!p.display || (printing && !p.printout)) return;
+  const bool postScript = printing && dc.SupportsPostScript();
+  if (postScript && p.pictureType == PictureRecord::kEps) {
+    PrintEpsPicture(frame, dc);
+    return;
+  }
+  if (frame.bitmap().empty()) return;
   const draw::Scale scale = dc.GetScale();
   const PicturePlacement place = PlacePicture(p, frame.box());
   const Rect& r = place.rect;
@@ -60,12 +85,18 @@ void DrawPicture(const PictureFrame& frame, draw::DrawContext& dc, bool printing
             cy - bitmap.Height() / 2 + bitmap.Height()};
   }
   dc.Save();
-  dc.IntersectClip(FrameOutline(frame, scale));
+  const draw::Path outline = FrameOutline(frame, scale);
+  dc.IntersectClip(outline);
+  // On a PostScript printer the picture is clipped in PostScript too.
+  const bool postScriptClip =
+      postScript &&
+      SendPassThrough(dc, std::string(kPostScriptGsave) + PostScriptClipPath(outline, dc.GetOrigin()) + " \n") == 0;
   if (printing && !clear) {
     dc.SetBrush(draw::Brush::Solid(draw::kWhite));
     dc.FillRect(dest);
   }
   dc.DrawBitmap(bitmap, dest, clear ? draw::BitmapMode::WhiteTransparent : draw::BitmapMode::Copy);
+  if (postScriptClip) SendPassThrough(dc, kPostScriptGrestore);
   dc.Restore();
 }
 

@@ -112,6 +112,7 @@ bool LabelDrawer::DrawLabel(draw::DrawContext& dc, draw::Scale scale, draw::Poin
   o.scale = scale;
   o.printing = true;
   o.selection = false;
+  o.printMode3 = dc.SupportsPostScript();
   o.content = s.content;
   for (FrameObject* f : s.frames) render::DrawFrame(*f, dc, s.doc.colors(), o);
   dc.Restore();

@@ -12,6 +12,8 @@
 #include "labeldoc/CLabelsDoc.h"
 #include "labeldoc/testing/PlaceFrame.h"
 #include "objects/BarcodeFrames.h"
+#include "objects/PackedDib.h"
+#include "objects/PictureFiles.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/draw/RecordingContext.h"
@@ -300,6 +302,30 @@ TEST_F(PrintJobTest, APictureIsScaledAndTurnedOncePerJob) {
   RecordingPrintDevice again;
   ASSERT_EQ(RunPrintJob(doc, Plan(PrintMode::kDatabase, 1), PrintJobOptionsFor(doc), &records, again, progress), 0);
   EXPECT_EQ(cache.stats().builds, before + 1);
+}
+
+// An EPS picture goes to a PostScript printer as PostScript on every label
+// (printing mode 3) and as its bitmap everywhere else.
+TEST_F(PrintJobTest, EpsPicturesArePassedThroughOnPostScriptPrinters) {
+  auto* frame = static_cast<PictureFrame*>(testing::PlaceFrame(doc, kPictureFrame, 100, 10, 40, 30));
+  PictureRecord p = frame->picture();
+  ASSERT_TRUE(SetImportedPicture(p, {PictureRecord::kEps, PictureTypeCode("EPSF")}, "/nowhere/logo.eps", 10, 10));
+  frame->SetPicture(p);
+  const std::string eps = "%!PS\n%%BoundingBox: 0 0 10 10\n0 0 10 10 rectfill\n";
+  frame->SetImportedFile({eps.begin(), eps.end()});
+  const std::uint8_t grey[] = {192, 192, 192};
+  ASSERT_TRUE(frame->SetBitmap(PackDib24(1, 1, grey)));
+
+  for (bool postScript : {true, false}) {
+    RecordingPrintDevice printer;
+    printer.postScript = postScript;
+    ASSERT_EQ(RunPrintJob(doc, Plan(PrintMode::kSheet, 0), PrintJobOptionsFor(doc), nullptr, printer, progress), 0);
+    ASSERT_EQ(printer.pages.size(), 1u);
+    // 30 labels; prologue, clip, placement, begin, the file, end, epilogue.
+    EXPECT_EQ(Lines(printer.pages[0], "PassThrough").size(), postScript ? 30u * 7 : 0u);
+    EXPECT_EQ(Lines(printer.pages[0], "Bitmap").size(), postScript ? 0u : 30u);
+  }
+  EXPECT_TRUE(messages.shown.empty());
 }
 
 }  // namespace

@@ -117,7 +117,9 @@ class DrawContext {
   // --- printers -----------------------------------------------------------
   // Whether raw PostScript can be sent to the device.
   virtual bool SupportsPostScript() const { return false; }
-  // Sends raw PostScript; 0 on success, else an error code.
+  // Sends one pass-through packet of raw PostScript: its byte count as a
+  // 16-bit little-endian integer, then the bytes. 0 on success, else an
+  // error code.
   virtual int PassThrough(const std::uint8_t* data, std::size_t size) { return 1; }
 };
 

@@ -21,6 +21,8 @@ class RecordingPrintDevice : public PrintDevice {
   // fails (0-based, -1 for none) with endPageCode.
   int beginCode = 0;
   int failPage = -1, endPageCode = 7;
+  // A PostScript printer: pages take pass-through data (printing mode 3).
+  bool postScript = false;
 
   PrinterGeometry Geometry() const override { return geometry; }
   int BeginDocument(const std::string& name) override {
@@ -34,6 +36,7 @@ class RecordingPrintDevice : public PrintDevice {
     page_ = std::make_unique<RecordingContext>();
     page_->kind = draw::DeviceKind::Printer;
     page_->dpi = geometry.dotsPerInchX;
+    page_->postScript = postScript;
     return page_.get();
   }
   int EndPage() override {
@@ -48,6 +51,7 @@ class RecordingPrintDevice : public PrintDevice {
     return 0;
   }
   void Abort() override { aborted = true; }
+  bool SupportsPassThrough() const override { return postScript; }
 
  private:
   std::unique_ptr<RecordingContext> page_;
