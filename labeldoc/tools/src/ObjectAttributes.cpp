@@ -175,7 +175,15 @@ void WriteField(FrameObject& f, FrameField field, double value) {
     case kDialogUnits:
       f.dialogUnits = static_cast<std::uint8_t>((f.dialogUnits & 0xF0) | static_cast<int>(UnitFromStored(Byte(value))));
       break;
-    case kRunaroundType: f.runaroundType = Byte(value, 2); break;
+    case kRunaroundType:
+      f.runaroundType = Byte(value, 2);
+      // A picture flowed around its actual shape shows through a clear
+      // background, filled with the horizontal hatch (not the hollow pattern).
+      if (f.runaroundType == 2 && (f.kind() == kPictureFrame || f.kind() == kFieldPictureFrame)) {
+        f.backgroundColor = 255;
+        f.fillPattern = 2;
+      }
+      break;
     case kRunaroundMargin: f.runaroundMargin = Short(value, 0, 1000); break;
     case kTextInset: f.textInset = Short(value, 0, 1000); break;
     case kNoRunaround: f.noRunaround = value != 0; break;

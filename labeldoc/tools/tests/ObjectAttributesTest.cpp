@@ -220,6 +220,21 @@ TEST(ObjectAttributes, PictureFieldsAreClampedAndOnlyTouchedOnesApply) {
     }
   }
 
+  // "Actual Shape of Object" gives pictures a clear background and the hatch.
+  {
+    TwoPictures u;
+    TwoRects r2;
+    std::vector<FrameObject*> both = {u.frames[0], r2.frames[0]};
+    FieldEdit runaround;
+    runaround.Set(kRunaroundType, 2);
+    ApplyEdit(both, runaround);
+    EXPECT_EQ(u.frames[0]->backgroundColor, 255);
+    EXPECT_EQ(u.frames[0]->fillPattern, 2);
+    EXPECT_EQ(r2.frames[0]->backgroundColor, 0);
+    EXPECT_EQ(r2.frames[0]->fillPattern, 0);
+    EXPECT_EQ(r2.frames[0]->runaroundType, 2);
+  }
+
   // Frames without a picture record read 0 and ignore the picture fields.
   TwoRects r;
   FieldEdit edit;
