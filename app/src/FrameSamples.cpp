@@ -23,7 +23,8 @@ QPixmap DrawFrameSample(int kind, const FieldValues& values, const render::Color
   for (FrameField field : kStyleFields)
     if (field != kSides || HasSides(kind)) WriteField(*f, field, values[field]);
   FrameBox b = f->box();
-  const int margin = 6;
+  // Room for the caps of a line; small patches show their pattern best.
+  const int margin = kind == kLineFrame || size.height() >= 30 ? 6 : 3;
   b.x = margin;
   b.y = kind == kLineFrame ? size.height() / 2 : margin;
   b.width = static_cast<std::int16_t>(size.width() - 2 * margin);

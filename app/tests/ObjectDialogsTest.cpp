@@ -270,7 +270,13 @@ TEST_F(ObjectDialogsTest, LineInformationSetsStrokeAndFillCapsAndMovesSeveralLin
 TEST_F(ObjectDialogsTest, LineInformationSetsBothEndsOfOneLine) {
   FrameObject* line = Place(kLineFrame, 10, 40, 50, 0);
   SelectOnly({line});
+  line->SetBox([&] {
+    FrameBox b = line->box();
+    b.lineWidth = 7;  // not one of the listed widths
+    return b;
+  }());
   RunDialog(labeltools::cmd::kObjectInfo, [](QDialog& d) {
+    EXPECT_EQ(d.findChild<QLineEdit*>("Width :")->text(), "7");
     auto* right = d.findChild<QLineEdit*>("Right End Point Across :");
     ASSERT_TRUE(right->isEnabled());
     EXPECT_EQ(right->text(), "60");  // from the label's corner
