@@ -2,6 +2,7 @@
 
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 #include "FrameSamples.h"
 #include "render/LineShape.h"
@@ -12,6 +13,14 @@ namespace {
 
 // Codes above the last shape draw no cap.
 int Known(int cap) { return cap >= 0 && cap < render::kCapCount ? cap : 0; }
+
+// The cap pictures are wider than menu icons usually are.
+class WideMenuIcons : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    return metric == PM_SmallIconSize ? 48 : QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
 
 }  // namespace
 
@@ -39,7 +48,9 @@ void CapsWay::mousePressEvent(QMouseEvent* event) {
     a->setChecked(c == cap(first));
     a->setData(c);
   }
-  menu.setStyleSheet("QMenu { icon-size: 48px; }");
+  auto* style = new WideMenuIcons;
+  style->setParent(&menu);
+  menu.setStyle(style);
   if (QAction* chosen = menu.exec(event->globalPosition().toPoint())) Choose(first, chosen->data().toInt());
 }
 
