@@ -229,6 +229,9 @@ TEST_F(ObjectDialogsTest, PictureInformationScalesTurnsAndMovesThePicture) {
   ASSERT_EQ(Undo(window->document()), 0);
   EXPECT_EQ(p->box().width, 100);
   EXPECT_EQ(q->box().width, 80);
+  EXPECT_FLOAT_EQ(q->picture().scaleX, 100);
+  EXPECT_EQ(q->picture().angle, 0);
+  EXPECT_EQ(q->picture().scaleWithBox, 1);
 }
 
 TEST_F(ObjectDialogsTest, LineInformationSetsStrokeAndFillCapsAndMovesSeveralLines) {
