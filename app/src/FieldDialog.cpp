@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -37,11 +38,15 @@ QLineEdit* FieldDialog::AddNumber(const QString& label, FrameField field, double
   // A value that differs among the frames shows empty.
   if (summary_.common[field]) box->setText(Shown((summary_.values[field] - offset) / scale));
   box->setProperty("touched", false);
-  connect(box, &QLineEdit::textEdited, box, [box] { box->setProperty("touched", true); });
+  connect(box, &QLineEdit::textEdited, this, [this, box] {
+    box->setProperty("touched", true);
+    emit changed();
+  });
   form_->addRow(label, box);
   numbers_.push_back({box, field, lengthInUnits, offset});
   collect_.push_back([this, box, field, lengthInUnits, offset, low, high](FieldEdit& edit) {
-    if (!box->property("touched").toBool()) return;
+    // A disabled field (such as the offsets under "Scale With Box") is not applied.
+    if (!box->property("touched").toBool() || !box->isEnabled()) return;
     if (lengthInUnits) {
       if (auto typed = labeltools::ParseNumber(box->text().toStdString(), -1e6, 1e6))
         edit.Set(field, labeltools::ToPoints(*typed, unit_) + offset);
@@ -60,11 +65,14 @@ QCheckBox* FieldDialog::AddFlag(const QString& label, FrameField field, bool inv
   form_->addRow(box);
   collect_.push_back([box, field, inverted](FieldEdit& edit) {
     // Indeterminate leaves each frame's own value.
-    if (box->checkState() == Qt::PartiallyChecked) return;
+    if (box->checkState() == Qt::PartiallyChecked || !box->isEnabled()) return;
     const bool on = box->isChecked() != inverted;
     if (box->property("touched").toBool()) edit.Set(field, on ? 1 : 0);
   });
-  connect(box, &QCheckBox::clicked, box, [box] { box->setProperty("touched", true); });
+  connect(box, &QCheckBox::clicked, this, [this, box] {
+    box->setProperty("touched", true);
+    emit changed();
+  });
   return box;
 }
 
@@ -78,13 +86,61 @@ QComboBox* FieldDialog::AddList(const QString& label, FrameField field, const QS
     for (std::size_t i = 0; i < values.size(); ++i)
       if (values[i] == int(summary_.values[field])) list->setCurrentIndex(int(i));
   form_->addRow(label, list);
-  connect(list, &QComboBox::activated, list, [list] { list->setProperty("touched", true); });
+  connect(list, &QComboBox::activated, this, [this, list] {
+    list->setProperty("touched", true);
+    emit changed();
+  });
   collect_.push_back([list, field, values](FieldEdit& edit) {
     const int row = list->currentIndex();
-    if (list->property("touched").toBool() && row >= 0 && row < int(values.size())) edit.Set(field, values[row]);
+    if (list->property("touched").toBool() && list->isEnabled() && row >= 0 && row < int(values.size()))
+      edit.Set(field, values[row]);
   });
   return list;
 }
+
+QComboBox* FieldDialog::AddChoiceNumber(const QString& label, FrameField field, double low, double high,
+                                        const QStringList& choices) {
+  auto* list = new QComboBox(this);
+  list->setObjectName(label);
+  list->setEditable(true);
+  list->setInsertPolicy(QComboBox::NoInsert);
+  list->addItems(choices);
+  list->lineEdit()->setObjectName(label);
+  list->setCurrentIndex(-1);
+  list->setEditText(summary_.common[field] ? Shown(summary_.values[field]) : QString());
+  auto touch = [this, list] {
+    list->setProperty("touched", true);
+    emit changed();
+  };
+  connect(list->lineEdit(), &QLineEdit::textEdited, this, touch);
+  connect(list, &QComboBox::activated, this, touch);
+  form_->addRow(label, list);
+  collect_.push_back([list, field, low, high](FieldEdit& edit) {
+    if (!list->property("touched").toBool() || !list->isEnabled()) return;
+    // "30%" reads as 30.
+    QString text = list->currentText();
+    text.remove('%');
+    if (auto typed = labeltools::ParseNumber(text.toStdString(), low, high)) edit.Set(field, *typed);
+  });
+  return list;
+}
+
+void FieldDialog::AddRow(const QString& label, QWidget* widget, std::function<void(FieldEdit&)> collect) {
+  form_->addRow(label, widget);
+  collect_.push_back(std::move(collect));
+}
+
+QLabel* FieldDialog::AddSample(const QString& label, std::function<QPixmap(const labeltools::FieldValues&)> draw) {
+  auto* sample = new QLabel(this);
+  sample->setObjectName(label);
+  sample->setFrameShape(QFrame::Box);
+  form_->addRow(label, sample);
+  auto redraw = [this, sample, draw] { sample->setPixmap(draw(Edit().values)); };
+  connect(this, &FieldDialog::changed, sample, redraw);
+  return sample;
+}
+
+void FieldDialog::AddHeading(const QString& text) { form_->addRow(new QLabel(text, this)); }
 
 QComboBox* FieldDialog::AddUnits() {
   units_ = new QComboBox(this);
@@ -110,6 +166,7 @@ void FieldDialog::Finish() {
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
   form_->addRow(buttons);
+  emit changed();  // the samples are drawn once every row is in place
 }
 
 FieldEdit FieldDialog::Edit() const {

@@ -10,6 +10,7 @@ class QComboBox;
 class QLineEdit;
 class QFormLayout;
 class QCheckBox;
+class QLabel;
 
 namespace kartello::app {
 
@@ -30,12 +31,26 @@ class FieldDialog : public QDialog {
   // A list whose row i stands for values[i].
   QComboBox* AddList(const QString& label, labeltools::FrameField field, const QStringList& rows,
                      const std::vector<int>& values);
+  // An edit with a drop-down list of usual values ("1", "2", ... or
+  // "0%" ... "100%"); a typed value is held in [low, high].
+  QComboBox* AddChoiceNumber(const QString& label, labeltools::FrameField field, double low, double high,
+                             const QStringList& choices);
   // The "Units :" list; changing it converts the shown lengths in place.
   QComboBox* AddUnits();
+  // A row of the caller's own; collect puts what it shows into the edit.
+  void AddRow(const QString& label, QWidget* widget, std::function<void(labeltools::FieldEdit&)> collect);
+  // A line of text between the rows.
+  void AddHeading(const QString& text);
+  // A preview redrawn from the shown values whenever one changes.
+  QLabel* AddSample(const QString& label, std::function<QPixmap(const labeltools::FieldValues&)> draw);
   // Adds OK and Cancel.
   void Finish();
 
   labeltools::FieldEdit Edit() const;
+
+ signals:
+  // A shown value changed (the samples follow).
+  void changed();
 
  private:
   struct Number {

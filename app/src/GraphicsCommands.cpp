@@ -1,6 +1,5 @@
 #include "GraphicsCommands.h"
 
-#include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
@@ -8,6 +7,7 @@
 #include "CLabelsView.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
+#include "OtherValueDialog.h"
 #include "engine/Cp1252.h"
 #include "labeltools/AttributeCommands.h"
 #include "labeltools/Tools.h"
@@ -106,11 +106,11 @@ bool GraphicsCommands::AskOther(int id, int& value) {
   const std::optional<int> now =
       labeltools::CurrentAttribute(labeltools::AttributeFrames(w->view()->tools()), entry->attribute);
   const bool width = entry->attribute == MenuAttribute::LineWidth;
-  bool ok = false;
   // The edit starts with the current value, 0 when the frames differ.
-  value = QInputDialog::getInt(w, width ? "Other Width" : "Other Shade", width ? "New Width:" : "New Shade:",
-                               now.value_or(0), 0, 100, 1, &ok);
-  return ok;
+  const std::optional<int> typed = AskOtherValue(w, width ? "Other Width" : "Other Shade",
+                                                 width ? "New Width:" : "New Shade:", now, 0, 100);
+  if (typed) value = *typed;
+  return typed.has_value();
 }
 
 void GraphicsCommands::Choose(int id) {

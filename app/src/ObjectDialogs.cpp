@@ -4,14 +4,19 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QRadioButton>
 
 #include "CLabelsView.h"
+#include "CapsWay.h"
+#include "CreateColorDialog.h"
 #include "FieldDialog.h"
+#include "FrameSamples.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
 #include "engine/Cp1252.h"
 #include "labeltools/AttributeCommands.h"
+#include "labeltools/ColorTableCommand.h"
 #include "labeltools/CommandTable.h"
 #include "labeltools/Tools.h"
 #include "render/ColorTable.h"
@@ -53,17 +58,48 @@ QStringList PatternNames() {
   return rows;
 }
 
+// The border style and pattern lists show what each entry draws.
+QComboBox* AddStyleList(FieldDialog& d, const QString& label, int styles) {
+  QComboBox* list = d.AddList(label, kLineStyle, Numbered("Style", 1, styles), Range(1, styles));
+  list->setIconSize(QSize(72, 14));
+  for (int i = 0; i < styles; ++i) list->setItemIcon(i, LineStyleIcon(i + 1));
+  return list;
+}
+QComboBox* AddPatternList(FieldDialog& d, FrameField field) {
+  QComboBox* list = d.AddList("Pattern", field, PatternNames(), Range(0, 27));
+  list->setIconSize(QSize(28, 20));
+  for (int i = 0; i < 28; ++i) list->setItemIcon(i, PatternIcon(i));
+  return list;
+}
+
+QStringList Steps(int last, int step) {
+  QStringList rows;
+  for (int v = 0; v <= last; v += step) rows << QString::number(v);
+  return rows;
+}
+
+// The frame kind a "Sample" draws: the selection's own, a rectangle for mixed kinds.
+int SampleKind(const SelectionSummary& s) {
+  return s.kind == kPlainFrame || s.kind == kGroupFrame ? kRectangleFrame : s.kind;
+}
+void AddSample(FieldDialog& d, LabelDocWindow& w, const SelectionSummary& s) {
+  const int kind = SampleKind(s);
+  d.AddSample("Sample", [&w, kind](const FieldValues& values) {
+    return DrawFrameSample(kind, values, w.document().colors(), QSize(160, kind == kLineFrame ? 28 : 60));
+  });
+}
+
 bool Handled(const FrameObject& f) {
   return f.kind() == kCounterFrame || f.kind() == kQuickAddressFrame || (f.kind() == kBarcodeFrame && f.asBarcode);
 }
 
-// Kinds whose information dialog exists here; lines and pictures have their own.
-bool HasObjectInfo(int kind) { return kind != kLineFrame && kind != kPictureFrame && kind != kFieldPictureFrame; }
+bool IsPicture(int kind) { return kind == kPictureFrame || kind == kFieldPictureFrame; }
 
-void Apply(LabelDocWindow& w, const FieldDialog& dialog) {
-  ApplyFieldEdit(w.view()->tools(), Frames(w), dialog.Edit());
+void Apply(LabelDocWindow& w, const FieldEdit& edit) {
+  ApplyFieldEdit(w.view()->tools(), Frames(w), edit);
   emit w.view()->stateChanged();
 }
+void Apply(LabelDocWindow& w, const FieldDialog& dialog) { Apply(w, dialog.Edit()); }
 
 }  // namespace
 
@@ -75,13 +111,11 @@ void ObjectDialogs::Watch(LabelDocWindow* window) {
   LabelDocWindow* w = window;
   CommandTable& table = w->view()->commands();
   auto selected = [w] { return CommandState{!Frames(*w).empty(), false}; };
-  table.Add(lcmd::kObjectInfo, [this, w] { ObjectInfo(*w); }, [w] {
-    const std::vector<FrameObject*> frames = Frames(*w);
-    return CommandState{!frames.empty() && HasObjectInfo(Summarize(frames).kind), false};
-  });
+  table.Add(lcmd::kObjectInfo, [this, w] { ObjectInfo(*w); }, selected);
   table.Add(lcmd::kFrameInfo, [this, w] { FrameInfo(*w); }, selected);
   table.Add(lcmd::kFillInfo, [this, w] { FillInfo(*w); }, selected);
   table.Add(lcmd::kTextRunaround, [this, w] { TextRunaround(*w); }, selected);
+  table.Add(lcmd::kCreateColor, [this, w] { CreateColor(*w); }, [] { return CommandState{true, false}; });
 }
 
 void ObjectDialogs::FrameDoubleClicked(FrameObject* frame) {
@@ -95,7 +129,8 @@ void ObjectDialogs::ObjectInfo(LabelDocWindow& w) {
   const std::vector<FrameObject*> frames = Frames(w);
   if (frames.empty()) return;
   const SelectionSummary s = Summarize(frames);
-  if (!HasObjectInfo(s.kind)) return;
+  if (s.kind == kLineFrame) return LineInfo(w);
+  if (IsPicture(s.kind)) return PictureInfo(w);
   const bool group = s.kind == kPlainFrame;
   const QString title = group ? "Group Information" : s.kind == kTextFrame ? "Text Box Information" : "Object Info";
   FieldDialog d(title, s, &w);
@@ -126,8 +161,9 @@ void ObjectDialogs::FrameInfo(LabelDocWindow& w) {
   const SelectionSummary s = Summarize(frames);
   FieldDialog d("Frame Information", s, &w);
   const int styles = s.allHaveSides ? 9 : 6;
-  d.AddList("Border Style", kLineStyle, Numbered("Style", 1, styles), Range(1, styles));
-  d.AddList("Pattern", kLinePattern, PatternNames(), Range(0, 27));
+  AddStyleList(d, "Border Style", styles);
+  AddPatternList(d, kLinePattern);
+  AddSample(d, w, s);
   d.AddList("Color :", kLineColor, ColorNames(w), Range(0, 15));
   d.AddNumber("Shade :", kLineShade, 0, 100);
   d.AddNumber("Width :", kLineWidth, 0, 100);
@@ -143,7 +179,8 @@ void ObjectDialogs::FillInfo(LabelDocWindow& w) {
   if (frames.empty()) return;
   const SelectionSummary s = Summarize(frames);
   FieldDialog d("Fill Information", s, &w);
-  d.AddList("Pattern", kFillPattern, PatternNames(), Range(0, 27));
+  AddPatternList(d, kFillPattern);
+  AddSample(d, w, s);
   d.AddList("Color :", kFillColor, ColorNames(w), Range(0, 15));
   d.AddNumber("Shade :", kFillShade, 0, 100);
   // "Clear" is background 255; "Opaque" is a colour of the table.
@@ -173,6 +210,86 @@ void ObjectDialogs::TextRunaround(LabelDocWindow& w) {
   edit.touched.set(kRunaroundMargin);
   ApplyFieldEdit(w.view()->tools(), frames, edit);
   emit w.view()->stateChanged();
+}
+
+void ObjectDialogs::PictureInfo(LabelDocWindow& w) {
+  const std::vector<FrameObject*> frames = Frames(w);
+  if (frames.empty()) return;
+  const SelectionSummary s = Summarize(frames);
+  FieldDialog d("Picture Information", s, &w);
+  const Rect label = w.document().GetBoundPG(0);
+  d.AddNumber("Origin Across :", kOriginAcross, 0, 0, true, label.left);
+  d.AddNumber("Origin Down :", kOriginDown, 0, 0, true, label.top);
+  d.AddNumber("Width :", kWidth, 0, 0, true);
+  d.AddNumber("Height :", kHeight, 0, 0, true);
+  d.AddNumber("Box Angle :", kAngle, -1e6, 1e6);
+  // The picture inside the box; "Scale With Box" fits it to the box instead.
+  const std::vector<QWidget*> placement = {
+      d.AddNumber("Offset Across :", kOffsetAcross, -kMaxPictureOffset, kMaxPictureOffset, true),
+      d.AddNumber("Offset Down :", kOffsetDown, -kMaxPictureOffset, kMaxPictureOffset, true),
+      d.AddNumber("Picture Angle :", kPictureAngle, -kMaxPictureAngle, kMaxPictureAngle),
+      d.AddNumber("Scale Across :", kScaleAcross, 0, kMaxScalePercent),
+      d.AddNumber("Scale Down :", kScaleDown, 0, kMaxScalePercent)};
+  d.AddFlag("Printable", kPrintable);
+  d.AddFlag("Locked", kLocked);
+  d.AddFlag("Visible", kVisible);
+  QCheckBox* withBox = d.AddFlag("Scale With Box", kScaleWithBox);
+  auto follow = [withBox, placement] {
+    for (QWidget* field : placement) field->setEnabled(withBox->checkState() != Qt::Checked);
+  };
+  connect(withBox, &QCheckBox::stateChanged, &d, follow);
+  follow();
+  d.AddFlag("Display", kDisplay);
+  d.AddFlag("Printout", kPrintout);
+  d.AddUnits();
+  d.Finish();
+  if (d.exec() == QDialog::Accepted) Apply(w, d);
+}
+
+void ObjectDialogs::LineInfo(LabelDocWindow& w) {
+  const std::vector<FrameObject*> frames = Frames(w);
+  if (frames.empty()) return;
+  const SelectionSummary s = Summarize(frames);
+  FieldDialog d("Line Information", s, &w);
+  AddStyleList(d, "Style", 9);
+  AddPatternList(d, kLinePattern);
+  auto* caps = new CapsWay(s.common[kFirstCap] ? int(s.values[kFirstCap]) : -1,
+                           s.common[kSecondCap] ? int(s.values[kSecondCap]) : -1, &d);
+  d.AddRow("Caps && Way", caps, [caps](FieldEdit& edit) {
+    for (auto [first, field] : {std::pair{true, kFirstCap}, {false, kSecondCap}})
+      if (caps->touched(first)) edit.Set(field, caps->cap(first));
+  });
+  d.AddList("Color :", kLineColor, ColorNames(w), Range(0, 15));
+  d.AddChoiceNumber("Shade :", kLineShade, 0, 100, Steps(100, 10));
+  d.AddChoiceNumber("Width :", kLineWidth, 0, 100, {"1", "2", "4", "8", "12", "20"});
+  // End points from the label's top-left corner; with several lines only
+  // the left one, which moves them all.
+  const Rect label = w.document().GetBoundPG(0);
+  const bool one = frames.size() == 1;
+  for (auto [heading, across, down, enabled] :
+       {std::tuple{"Left End Point", kFirstEndAcross, kFirstEndDown, true},
+        {"Right End Point", kSecondEndAcross, kSecondEndDown, one}}) {
+    d.AddHeading(heading);
+    d.AddNumber("Across :", across, 0, 0, true, label.left)->setObjectName(QString(heading) + " Across :");
+    d.AddNumber("Down :", down, 0, 0, true, label.top)->setObjectName(QString(heading) + " Down :");
+    for (const char* part : {" Across :", " Down :"})
+      d.findChild<QLineEdit*>(QString(heading) + part)->setEnabled(enabled);
+  }
+  d.AddFlag("Printable", kPrintable);
+  d.AddFlag("Locked", kLocked);
+  d.AddFlag("Visible", kVisible);
+  d.AddUnits();
+  d.Finish();
+  if (d.exec() != QDialog::Accepted) return;
+  FieldEdit edit = d.Edit();
+  MirrorLineToFill(edit);
+  Apply(w, edit);
+}
+
+void ObjectDialogs::CreateColor(LabelDocWindow& w) {
+  CreateColorDialog d(w.document().colors(), &w);
+  if (d.exec() != QDialog::Accepted) return;
+  if (ReplaceColorTable(w.view()->tools(), d.table())) emit w.view()->stateChanged();
 }
 
 }  // namespace kartello::app

@@ -12,8 +12,8 @@ class KartelloApp;
 class LabelDocWindow;
 
 // "Object Info...", "Frame Info...", "Fill Info..." and "Text Runaround..."
-// on the active label window's selection, and the information dialog opened
-// by double-clicking a frame.
+// on the active label window's selection, the information dialog opened by
+// double-clicking a frame, and "Create Color..." on the window's document.
 class ObjectDialogs : public QObject {
   Q_OBJECT
 
@@ -29,8 +29,12 @@ class ObjectDialogs : public QObject {
   void FrameInfo(LabelDocWindow& w);
   void FillInfo(LabelDocWindow& w);
   void TextRunaround(LabelDocWindow& w);
+  void CreateColor(LabelDocWindow& w);
 
  private:
+  void PictureInfo(LabelDocWindow& w);
+  void LineInfo(LabelDocWindow& w);
+
   KartelloApp& app_;
 };
 

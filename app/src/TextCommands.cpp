@@ -3,7 +3,6 @@
 #include <QActionGroup>
 #include <QComboBox>
 #include <QGuiApplication>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -16,6 +15,7 @@
 #include "CLabelsView.h"
 #include "KartelloApp.h"
 #include "LabelDocWindow.h"
+#include "OtherValueDialog.h"
 #include "QtFonts.h"
 #include "TextEditHost.h"
 #include "database/Fields.h"
@@ -123,6 +123,12 @@ int TextCommands::FontIndexOf(LabelDocWindow& w, int fontId) const {
 
 namespace {
 
+// The "Other Value" dialog starts with the current value, 0 when mixed.
+std::optional<int> Known(int value) {
+  if (value == text::kMixedValue) return std::nullopt;
+  return value;
+}
+
 labeltools::FrameResize ResizeIn(LabelDocWindow& w) {
   return [&w](FrameObject& f) { ResizeBarcodeFrame(w, f); };
 }
@@ -186,10 +192,8 @@ void TextCommands::BuildMenu(QMenuBar* bar) {
     const std::vector<FrameObject*> frames = Frames();
     if (!e && frames.empty()) return;
     const int now = Current(e, frames).size;
-    bool ok = false;
-    const int typed = QInputDialog::getInt(size->parentWidget(), "Other Size", "New Size:",
-                                           now == text::kMixedValue ? 12 : now, kMinSize, kMaxSize, 1, &ok);
-    if (ok) ChooseSize(typed);
+    const auto typed = AskOtherValue(size->parentWidget(), "Other Size", "New Size:", Known(now), kMinSize, kMaxSize);
+    if (typed) ChooseSize(*typed);
   });
   for (auto [id, label, step] : {std::tuple{kLarger, "Larger\tCtrl+K", 2}, {kSmaller, "Smaller\tCtrl+Shift+K", -2}})
     connect(Add(menu, id, label), &QAction::triggered, this, [this, step = step] {
@@ -230,10 +234,8 @@ void TextCommands::BuildMenu(QMenuBar* bar) {
     const std::vector<FrameObject*> frames = Frames();
     if (!e && frames.empty()) return;
     const int now = Current(e, frames).shade;
-    bool ok = false;
-    const int typed = QInputDialog::getInt(shade->parentWidget(), "Other Shade", "New Shade:",
-                                           now == text::kMixedValue ? 100 : now, 0, 100, 1, &ok);
-    if (ok) ApplyShade(typed);
+    const auto typed = AskOtherValue(shade->parentWidget(), "Other Shade", "New Shade:", Known(now), 0, 100);
+    if (typed) ApplyShade(*typed);
   });
   menu->addSeparator();
   for (auto [id, label, value] : {std::tuple{kMenuLeft, "Left", 1}, {kMenuCenter, "Center", 2},

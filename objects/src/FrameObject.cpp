@@ -219,6 +219,7 @@ void FrameObject::SwapUndoCopy() {
   AttributeBlock now = CopyAttributesOut();
   CopyAttributesIn(undoCopy_);
   undoCopy_ = now;
+  SwapKindUndoCopy();
 }
 
 void FrameObject::WriteKindPart(std::vector<std::uint8_t>& out) const {

@@ -92,6 +92,30 @@ void PictureFrame::SetPicture(const PictureRecord& picture) {
   MarkModified();
 }
 
+namespace {
+
+void CopyPlacement(const PictureRecord& from, PictureRecord& to) {
+  to.offsetX = from.offsetX;
+  to.offsetY = from.offsetY;
+  to.scaleWithBox = from.scaleWithBox;
+  to.scaleX = from.scaleX;
+  to.scaleY = from.scaleY;
+  to.angle = from.angle;
+  to.display = from.display;
+  to.printout = from.printout;
+}
+
+}  // namespace
+
+void PictureFrame::SaveKindUndoCopy() { CopyPlacement(picture_, undoPlacement_); }
+
+void PictureFrame::SwapKindUndoCopy() {
+  const PictureRecord now = picture_;
+  CopyPlacement(undoPlacement_, picture_);
+  CopyPlacement(now, undoPlacement_);
+  MarkModified();
+}
+
 void PictureFrame::SetImportedFile(std::vector<std::uint8_t> bytes) {
   importedFile_ = std::move(bytes);
   hasImportedFile_ = true;

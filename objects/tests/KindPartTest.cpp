@@ -357,6 +357,29 @@ TEST(KindPart, DuplicatesCarryTheirOwnKindPart) {
   EXPECT_FALSE(static_cast<PictureFrame*>(frames[4].get())->bitmap().empty());
 }
 
+TEST(KindPart, UndoExchangesAPicturesPlacementButNotThePicture) {
+  PictureFrame p;
+  PictureRecord before = p.picture();
+  before.name = "logo";
+  p.SetPicture(before);
+  p.BeginChange();
+  PictureRecord after = before;
+  after.scaleX = 250;
+  after.offsetY = -7;
+  after.angle = 90;
+  after.scaleWithBox = 0;
+  after.printout = 0;
+  after.name = "photo";  // the picture itself changes with its import, not here
+  p.SetPicture(after);
+  p.EndChange();
+  p.SwapUndoCopy();  // undo
+  PictureRecord expected = before;
+  expected.name = "photo";
+  EXPECT_EQ(p.picture(), expected);
+  p.SwapUndoCopy();  // redo
+  EXPECT_EQ(p.picture(), after);
+}
+
 TEST(PackedDib, TwentyFourBitPicturesGoBottomUpInBlueGreenRed) {
   // 2 x 2: top row red, green; bottom row blue, white.
   const std::uint8_t rgb[] = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255};

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <string>
 
+#include "labeltools/ToolGeometry.h"
+#include "objects/PictureFrame.h"
+
 namespace kartello::labeltools {
 
 // --- units ---------------------------------------------------------------------
@@ -45,7 +48,56 @@ std::optional<double> ParseNumber(std::string_view text, double low, double high
 // --- fields ----------------------------------------------------------------------
 
 namespace {
+
 int SideBit(FrameField field) { return 1 << (field - kSideLeft); }
+
+bool IsPictureField(FrameField field) { return field >= kOffsetAcross && field <= kPrintout; }
+
+double ReadPicture(const PictureRecord& r, FrameField field) {
+  switch (field) {
+    case kOffsetAcross: return r.offsetX;
+    case kOffsetDown: return r.offsetY;
+    case kPictureAngle: return r.angle;
+    case kScaleAcross: return r.scaleX;
+    case kScaleDown: return r.scaleY;
+    case kScaleWithBox: return r.scaleWithBox != 0;
+    case kDisplay: return r.display != 0;
+    case kPrintout: return r.printout != 0;
+    default: return 0;
+  }
+}
+
+void WritePicture(PictureRecord& r, FrameField field, double value) {
+  auto whole = [value](double limit) { return std::clamp(std::round(value), -limit, limit); };
+  const auto flag = static_cast<std::uint8_t>(value != 0);
+  switch (field) {
+    case kOffsetAcross: r.offsetX = static_cast<std::int32_t>(whole(kMaxPictureOffset)); break;
+    case kOffsetDown: r.offsetY = static_cast<std::int32_t>(whole(kMaxPictureOffset)); break;
+    case kPictureAngle: r.angle = static_cast<std::int16_t>(whole(kMaxPictureAngle)); break;
+    case kScaleAcross: r.scaleX = static_cast<float>(std::clamp(value, 0.0, kMaxScalePercent)); break;
+    case kScaleDown: r.scaleY = static_cast<float>(std::clamp(value, 0.0, kMaxScalePercent)); break;
+    case kScaleWithBox: r.scaleWithBox = flag; break;
+    case kDisplay: r.display = flag; break;
+    case kPrintout: r.printout = flag; break;
+    default: break;
+  }
+}
+
+// Moves one coordinate of one end of a line; the other end stays.
+void WriteLineEnd(FrameObject& f, FrameField field, double value) {
+  FrameBox b = f.box();
+  draw::Point first = LineFirst(b), second = LineSecond(b);
+  const auto v = static_cast<std::int32_t>(std::clamp(std::round(value), -1e9, 1e9));
+  switch (field) {
+    case kFirstEndAcross: first.x = v; break;
+    case kFirstEndDown: first.y = v; break;
+    case kSecondEndAcross: second.x = v; break;
+    default: second.y = v; break;
+  }
+  SetLineEnds(b, first, second);
+  f.SetBox(b);
+}
+
 }  // namespace
 
 double ReadField(const FrameObject& f, FrameField field) {
@@ -76,7 +128,16 @@ double ReadField(const FrameObject& f, FrameField field) {
     case kNoRunaround: return f.noRunaround;
     case kSideLeft: case kSideBottom: case kSideRight: case kSideTop:
       return b.sides == 255 || (b.sides & SideBit(field)) != 0;
+    case kFirstEndAcross: return LineFirst(b).x;
+    case kFirstEndDown: return LineFirst(b).y;
+    case kSecondEndAcross: return LineSecond(b).x;
+    case kSecondEndDown: return LineSecond(b).y;
+    case kFirstCap: return b.sides >> 4;
+    case kSecondCap: return b.sides & 0x0F;
     case kFieldCount: break;
+    default:
+      if (const auto* p = dynamic_cast<const PictureFrame*>(&f)) return ReadPicture(p->picture(), field);
+      break;
   }
   return 0;
 }
@@ -114,7 +175,15 @@ void WriteField(FrameObject& f, FrameField field, double value) {
     case kDialogUnits:
       f.dialogUnits = static_cast<std::uint8_t>((f.dialogUnits & 0xF0) | static_cast<int>(UnitFromStored(Byte(value))));
       break;
-    case kRunaroundType: f.runaroundType = Byte(value, 2); break;
+    case kRunaroundType:
+      f.runaroundType = Byte(value, 2);
+      // A picture flowed around its actual shape shows through a clear
+      // background, filled with the horizontal hatch (not the hollow pattern).
+      if (f.runaroundType == 2 && (f.kind() == kPictureFrame || f.kind() == kFieldPictureFrame)) {
+        f.backgroundColor = 255;
+        f.fillPattern = 2;
+      }
+      break;
     case kRunaroundMargin: f.runaroundMargin = Short(value, 0, 1000); break;
     case kTextInset: f.textInset = Short(value, 0, 1000); break;
     case kNoRunaround: f.noRunaround = value != 0; break;
@@ -124,7 +193,26 @@ void WriteField(FrameObject& f, FrameField field, double value) {
       f.SetBox(b);
       break;
     }
+    case kFirstEndAcross: case kFirstEndDown: case kSecondEndAcross: case kSecondEndDown:
+      if (f.kind() != kLineFrame || f.locked) return;  // locked frames do not move
+      WriteLineEnd(f, field, value);
+      break;
+    case kFirstCap: case kSecondCap: {
+      if (f.kind() != kLineFrame) return;
+      const int cap = std::clamp<int>(std::lround(value), 0, 6);
+      b.sides = static_cast<std::uint8_t>(field == kFirstCap ? (cap << 4) | (b.sides & 0x0F) : (b.sides & 0xF0) | cap);
+      f.SetBox(b);
+      break;
+    }
     case kFieldCount: return;
+    default: {
+      auto* p = dynamic_cast<PictureFrame*>(&f);
+      if (!p || !IsPictureField(field)) return;
+      PictureRecord r = p->picture();
+      WritePicture(r, field, value);
+      p->SetPicture(r);
+      break;
+    }
   }
   f.MarkModified();
 }
@@ -152,16 +240,29 @@ SelectionSummary Summarize(const std::vector<FrameObject*>& frames) {
 
 void ApplyEdit(const std::vector<FrameObject*>& frames, const FieldEdit& edit) {
   if (frames.empty()) return;
+  FieldEdit e = edit;
+  const bool endPoints = frames.size() == 1;
+  if (!endPoints) {
+    // Several lines: the first end point is the origin the selection moves by.
+    for (auto [end, origin] : {std::pair{kFirstEndAcross, kOriginAcross}, {kFirstEndDown, kOriginDown}})
+      if (e.touched[end]) e.Set(origin, e.values[end]);
+    for (FrameField end : {kFirstEndAcross, kFirstEndDown, kSecondEndAcross, kSecondEndDown}) e.touched.reset(end);
+  }
   const FrameBox& origin = frames.front()->box();
-  const std::int32_t dx = edit.touched[kOriginAcross] ? std::lround(edit.values[kOriginAcross]) - origin.x : 0;
-  const std::int32_t dy = edit.touched[kOriginDown] ? std::lround(edit.values[kOriginDown]) - origin.y : 0;
+  const std::int32_t dx = e.touched[kOriginAcross] ? std::lround(e.values[kOriginAcross]) - origin.x : 0;
+  const std::int32_t dy = e.touched[kOriginDown] ? std::lround(e.values[kOriginDown]) - origin.y : 0;
   for (FrameObject* f : frames) {
     if (dx != 0 || dy != 0) f->MoveBy(dx, dy);
     for (int i = 0; i < kFieldCount; ++i) {
-      if (i == kOriginAcross || i == kOriginDown || !edit.touched[i]) continue;
-      WriteField(*f, static_cast<FrameField>(i), edit.values[i]);
+      if (i == kOriginAcross || i == kOriginDown || !e.touched[i]) continue;
+      WriteField(*f, static_cast<FrameField>(i), e.values[i]);
     }
   }
+}
+
+void MirrorLineToFill(FieldEdit& edit) {
+  for (auto [line, fill] : {std::pair{kLineColor, kFillColor}, {kLineShade, kFillShade}, {kLinePattern, kFillPattern}})
+    if (edit.touched[line]) edit.Set(fill, edit.values[line]);
 }
 
 // --- attribute menus ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "engine/Messages.h"
 #include "labeltools/Arrange.h"
 #include "labeltools/AttributeCommands.h"
+#include "labeltools/ColorTableCommand.h"
 #include "labeltools/Tools.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
@@ -307,6 +308,34 @@ TEST(Arrange, DialogEditAppliesOnlyTouchedValuesAsOneStep) {
   EXPECT_EQ(CurrentUndoKind(p.doc), kUndoChangeFrame);
   ASSERT_EQ(Undo(p.doc), 0);
   EXPECT_EQ(b->box().height, 10);
+}
+
+TEST(Arrange, ColorTableIsReplacedAsAWholeAndClearsUndo) {
+  Page p;
+  FrameObject* a = p.Add(0, 0);
+  p.Select({a});
+  p.doc.colors().SetSeparation(3);
+  p.tools.MakeUndoRecord(p.tools.pointer(), kUndoMoveFrame, {a});
+  p.doc.SetModified(false);
+
+  render::ColorTable same = p.doc.colors();
+  same.SetSeparation(-1);  // the separation is the view's, not part of the table
+  EXPECT_FALSE(ReplaceColorTable(p.tools, same));
+  EXPECT_FALSE(p.doc.modified());
+  EXPECT_TRUE(CanUndo(p.doc));
+
+  render::ColorTable changed = p.doc.colors();
+  changed.Set(2, 0x123456, "Sea");
+  ASSERT_TRUE(ReplaceColorTable(p.tools, changed));
+  EXPECT_EQ(p.doc.colors().At(2).value, 0x123456u);
+  EXPECT_EQ(p.doc.colors().At(2).name, "Sea");
+  EXPECT_EQ(p.doc.colors().Separation(), 3);
+  EXPECT_TRUE(p.doc.modified());
+  EXPECT_FALSE(CanUndo(p.doc));
+
+  changed.ResetAll();
+  ReplaceColorTable(p.tools, changed);
+  EXPECT_EQ(p.doc.colors().At(2).value, render::ColorTable::Default(2).value);
 }
 
 }  // namespace

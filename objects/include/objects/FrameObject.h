@@ -96,7 +96,10 @@ class FrameObject {
   // The attribute block as it was when the last change began (taken too when
   // the frame is created or read, so it never holds another frame's values).
   const AttributeBlock& undoCopy() const { return undoCopy_; }
-  void SaveUndoCopy() { undoCopy_ = CopyAttributesOut(); }
+  void SaveUndoCopy() {
+    undoCopy_ = CopyAttributesOut();
+    SaveKindUndoCopy();
+  }
   // A change begins: the undo copy is taken unless one is already under way,
   // so the steps of a drag keep the state from before the drag.
   void BeginChange();
@@ -173,6 +176,11 @@ class FrameObject {
   std::vector<std::uint8_t> runaroundPolygon;
 
  protected:
+  // Values of a kind's own that dialogs change (a picture's placement) go
+  // with the undo copy: saved with it and exchanged by undo and redo.
+  virtual void SaveKindUndoCopy() {}
+  virtual void SwapKindUndoCopy() {}
+
   // The kind part that follows the base record. Kinds whose part this
   // program does not interpret yet carry it as raw bytes, so nothing is lost.
   virtual std::int32_t KindPartSize() const { return static_cast<std::int32_t>(kindPart_.size()); }

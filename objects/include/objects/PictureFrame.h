@@ -126,12 +126,18 @@ class PictureFrame : public FrameObject {
  protected:
   explicit PictureFrame(FrameKind kind);
 
+  // The placement (offsets, scales, angle, "Scale With Box", display and
+  // printout) is undone with the box; the picture itself is not.
+  void SaveKindUndoCopy() override;
+  void SwapKindUndoCopy() override;
+
   std::int32_t KindPartSize() const override;
   void WriteKindPart(std::vector<std::uint8_t>& out) const override;
   bool ReadKindPart(std::span<const std::uint8_t> bytes) override;
 
  private:
   PictureRecord picture_;
+  PictureRecord undoPlacement_;
   std::array<std::uint8_t, 76> placementCache_{};
   bool hasImportedFile_ = false;
   std::vector<std::uint8_t> importedFile_;

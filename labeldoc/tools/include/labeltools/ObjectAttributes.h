@@ -36,6 +36,14 @@ enum FrameField : int {
   kRunaroundType, kRunaroundMargin, kTextInset, kNoRunaround,
   // One side each (the sides bits 1 left, 2 bottom, 4 right, 8 top; 255 all).
   kSideLeft, kSideBottom, kSideRight, kSideTop,
+  // Pictures (the picture record): offsets in points, angle in degrees,
+  // scales in percent, flags 0/1. Other kinds read 0 and ignore writes.
+  kOffsetAcross, kOffsetDown, kPictureAngle, kScaleAcross, kScaleDown,
+  kScaleWithBox, kDisplay, kPrintout,
+  // Lines: the two end points (the first end is the left one) and the cap
+  // of each end. Writing one coordinate keeps the other end where it is.
+  kFirstEndAcross, kFirstEndDown, kSecondEndAcross, kSecondEndDown,
+  kFirstCap, kSecondCap,
   kFieldCount
 };
 using FieldValues = std::array<double, kFieldCount>;
@@ -61,8 +69,20 @@ struct FieldEdit {
 };
 // Applies the touched values to every frame; untouched ones stay as each frame
 // has them. Origins are moves of the whole selection: the distance from the
-// first frame's origin to the new value moves every frame.
+// first frame's origin to the new value moves every frame. With several
+// frames a line's first end point moves the selection the same way and its
+// second end point is not applied; a single line takes both end points.
 void ApplyEdit(const std::vector<FrameObject*>& frames, const FieldEdit& edit);
+
+// A line is filled the way it is stroked: a touched line colour, shade or
+// pattern is given to the fill as well.
+void MirrorLineToFill(FieldEdit& edit);
+
+// The ranges the dialogs hold typed values in.
+inline constexpr double kMaxScalePercent = 1000, kMaxPictureAngle = 360, kMaxPictureOffset = 1000000;
+inline constexpr int kLineWidthCount = 6;
+// The "Width :" list of "Line Information".
+inline constexpr int kLineDialogWidths[kLineWidthCount] = {1, 2, 4, 8, 12, 20};
 
 bool HasSides(int kind);
 
