@@ -423,7 +423,13 @@ void TextCommands::Update() {
   check(kAllCaps, e && !mixedFace && c.smallCaps != 0 && c.smallCaps != text::kMixedValue);
   check(kSuperscript, e && !mixedFace && c.vertical == -1);
   check(kSubscript, e && !mixedFace && c.vertical == 1);
-  for (int i = 0; i < 16; ++i) check(kColorFirst + i, c.color == i);
+  // The colour entries name the active document's colour table.
+  LabelDocWindow* w = app_.ActiveLabelWindow();
+  for (int i = 0; i < 16; ++i) {
+    check(kColorFirst + i, c.color == i);
+    if (auto it = actions_.find(kColorFirst + i); it != actions_.end())
+      it->second->setText(Ui(w ? w->document().colors().At(i).name : render::ColorTable::Default(i).name));
+  }
   for (int i = 0; i <= 10; ++i) check(kShadeFirst + i, c.shade == i * 10);
   check(kShadeOther, c.shade != text::kMixedValue && c.shade % 10 != 0);
   const int align = c.alignment == 0 ? 1 : c.alignment;
@@ -443,7 +449,6 @@ void TextCommands::Update() {
 
   // The font in the box and the menu, and its sizes.
   updating_ = true;
-  LabelDocWindow* w = app_.ActiveLabelWindow();
   const int fontIndex = chars && w ? FontIndexOf(*w, c.font) : -1;
   if (fontMenu_)
     for (QAction* a : fontMenu_->actions()) a->setChecked(a->data().toInt() - kFontFirst == fontIndex);

@@ -211,8 +211,9 @@ TEST(EpsPassThrough, OtherPicturesAreClippedInPostScriptAroundTheirDrawing) {
   std::vector<std::string> order;
   for (const std::string& line : dc.log)
     if (line.rfind("PassThrough", 0) == 0 || line.rfind("Bitmap", 0) == 0) order.push_back(line);
+  // The picture goes out at its device size (80 x 60 dots).
   EXPECT_EQ(order, (std::vector<std::string>{"PassThrough " + std::to_string(2 + 8 + clip.size() + 2),
-                                             "Bitmap 1x1 120,240,200,300 copy", "PassThrough 13"}));
+                                             "Bitmap 80x60 120,240,200,300 copy", "PassThrough 13"}));
   // Not on a PostScript printer, nor on screen.
   dc.chunks.clear();
   dc.postScript = false;
