@@ -11,13 +11,38 @@
 #include "PictureCommands.h"
 #include "TextEditHost.h"
 #include "TextFindCommands.h"
+#include "KartelloApp.h"
 #include "database/Fields.h"
+#include "database/Merge.h"
+#include "dbwin/DbEngine.h"
 #include "barcodeframes/BarcodeContent.h"
 #include "document/DocumentText.h"
 #include "labelview/ShapeSampler.h"
 #include "labelview/ZovDocPref.h"
 
 namespace kartello::app {
+
+namespace {
+
+// Frames in merge preview show the current record of the active database,
+// or the return address when none is open, as printing would merge them.
+class ActiveRecordMerge : public MergeSource {
+ public:
+  int ActiveRecordCount() override { return Merge().ActiveRecordCount(); }
+  bool SelectRecord(int position) override { return Merge().SelectRecord(position); }
+  std::string MergeFieldValue(int field) override { return Merge().MergeFieldValue(field); }
+
+ private:
+  static db::DatabaseMerge Merge() {
+    db::DatabaseDocument* database = db::OpenDatabases::Instance().active();
+    db::DatabaseMerge merge(KartelloApp::returnAddresses());
+    merge.SetActiveDatabase(database ? &database->db() : nullptr);
+    merge.SetReturnAddressMode(database == nullptr);
+    return merge;
+  }
+};
+
+}  // namespace
 
 LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& title, QWidget* parent)
     : QWidget(parent),
@@ -36,6 +61,8 @@ LabelDocWindow::LabelDocWindow(std::unique_ptr<CLabelsDoc> doc, const QString& t
   layout->addWidget(panel_);
   text_->fieldName = [](int field) { return db::FieldName(field, false, false); };
   barcodes_->fontFace = [this](int id) { return text_->fonts().Resolve(id).face; };
+  previewMerge_ = std::make_unique<ActiveRecordMerge>();
+  barcodes_->merge.source = previewMerge_.get();
   panel_->view()->SetContentDrawer(barcodeframes::CombinedDrawer(text_->Drawer(), *barcodes_));
   textEdit_ = std::make_unique<TextEditHost>(*doc_, *text_, *panel_->view());
   new TextFindCommands(*this);

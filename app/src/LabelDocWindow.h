@@ -20,6 +20,10 @@ namespace kartello::barcodeframes {
 class BarcodeContent;
 }
 
+namespace kartello {
+class MergeSource;
+}
+
 namespace kartello::app {
 
 class TextEditHost;
@@ -60,6 +64,7 @@ class LabelDocWindow : public QWidget {
   std::unique_ptr<CLabelsDoc> doc_;
   std::unique_ptr<text::DocumentText> text_;
   std::unique_ptr<barcodeframes::BarcodeContent> barcodes_;
+  std::unique_ptr<MergeSource> previewMerge_;  // what frames in merge preview show
   BarcodeToolSpecs barcodeToolSpecs_;
   labelview::LabelViewPanel* panel_;
   std::unique_ptr<TextEditHost> textEdit_;

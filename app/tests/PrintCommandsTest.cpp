@@ -25,6 +25,8 @@
 #include "MainWindow.h"
 #include "PrintCommands.h"
 #include "dbwin/DbEngine.h"
+#include "barcodeframes/BarcodeContent.h"
+#include "barcodeframes/FrameData.h"
 #include "database/Fields.h"
 #include "dbwin/CChFrameDB.h"
 #include "labeldoc/testing/PlaceFrame.h"
@@ -199,6 +201,20 @@ WordPlace FindWord(const std::string& pdf, const std::string& word) {
     return place;
   }
   return place;
+}
+
+// The Preview tool's merge preview shows the active database's current
+// record in the label window, and the field's name otherwise.
+TEST_F(PrintCommandsTest, MergePreviewShowsTheActiveRecord) {
+  OpenNames(3);
+  FrameObject* field = testing::PlaceFrame(window->document(), kFieldFrame, 20, 20, 120, 20);
+  field->recordField = db::kLastName;
+  const barcodeframes::MergeState& merge = window->barcodes().merge;
+  EXPECT_EQ(barcodeframes::FieldDataString(*field, merge), "[LastName]");
+  field->mergePreview = 1;
+  EXPECT_EQ(barcodeframes::FieldDataString(*field, merge), "Name01");
+  ASSERT_EQ(db::OpenDatabases::Instance().active()->db().SelectRow(2), 0);
+  EXPECT_EQ(barcodeframes::FieldDataString(*field, merge), "Name03");
 }
 
 TEST_F(PrintCommandsTest, CtrlPPrintsRecordsFromTheChosenFirstLabelIntoAPdf) {
