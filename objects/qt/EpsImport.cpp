@@ -1,11 +1,11 @@
 #include "EpsImport.h"
 
-#include <cstring>
+#include <QByteArray>
 #include <vector>
 
 #include "EpsRender.h"
+#include "PictureImport.h"
 #include "objects/EpsFile.h"
-#include "objects/PackedDib.h"
 
 namespace kartello::qtpictures {
 
@@ -14,20 +14,14 @@ bool ImportEpsFile(PictureFrame& frame, const std::string& path, const PictureFo
   if (!ReadPictureFileBytes(path, bytes)) return false;
   const std::optional<EpsInfo> eps = ReadEpsInfo(bytes);
   if (!eps) return false;
-  PictureRecord picture = frame.picture();
-  if (!SetImportedPicture(picture, format, path, eps->box.Width(), eps->box.Height())) return false;
-
-  const QImage image = EpsPicture(*eps, picture.name + picture.ext);
+  // The preview's caption is the file's name as the record keeps it.
+  PictureRecord named = frame.picture();
+  if (!SetImportedPicture(named, format, path, eps->box.Width(), eps->box.Height())) return false;
+  const QImage image = EpsPicture(*eps, named.name + named.ext);
   if (image.isNull()) return false;
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(image.width()) * image.height() * 3);
-  for (int y = 0; y < image.height(); ++y)
-    std::memcpy(rgb.data() + static_cast<std::size_t>(y) * image.width() * 3, image.constScanLine(y),
-                static_cast<std::size_t>(image.width()) * 3);
-  std::vector<std::uint8_t> dib = PackDib24(image.width(), image.height(), rgb);
-  if (dib.empty() || !frame.SetBitmap(std::move(dib))) return false;
-  frame.SetImportedFile(std::move(bytes));
-  frame.SetPicture(picture);
-  return true;
+  // 100 % is the bounding box in points, whatever the rendering's resolution.
+  const QByteArray file(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
+  return StorePicture(frame, format, path, image, eps->box.Width(), eps->box.Height(), &file);
 }
 
 }  // namespace kartello::qtpictures
