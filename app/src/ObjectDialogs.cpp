@@ -4,8 +4,13 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPainter>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QToolButton>
+#include <cmath>
 
 #include "CLabelsView.h"
 #include "CapsWay.h"
@@ -100,6 +105,64 @@ void Apply(LabelDocWindow& w, const FieldEdit& edit) {
   emit w.view()->stateChanged();
 }
 void Apply(LabelDocWindow& w, const FieldDialog& dialog) { Apply(w, dialog.Edit()); }
+
+// The picture of a runaround choice: a round object among lines of text,
+// which run through it, around its box or around its shape.
+QPixmap RunaroundPicture(int type) {
+  QPixmap picture(60, 46);
+  picture.fill(Qt::white);
+  QPainter p(&picture);
+  p.setRenderHint(QPainter::Antialiasing);
+  const QRectF object(20, 11, 20, 24);
+  p.setPen(QPen(Qt::darkGray, 2));
+  for (int y = 5; y < 46; y += 6) {
+    double gapLeft = 0, gapRight = 0;
+    if (type == 1 && y > object.top() - 3 && y < object.bottom() + 3) {
+      gapLeft = object.left() - 3;
+      gapRight = object.right() + 3;
+    } else if (type == 2) {
+      const double dy = (y - object.center().y()) / (object.height() / 2 + 3);
+      if (dy > -1 && dy < 1) {
+        const double half = (object.width() / 2 + 3) * std::sqrt(1 - dy * dy);
+        gapLeft = object.center().x() - half;
+        gapRight = object.center().x() + half;
+      }
+    }
+    if (gapRight > gapLeft) {
+      p.drawLine(QPointF(4, y), QPointF(gapLeft, y));
+      p.drawLine(QPointF(gapRight, y), QPointF(56, y));
+    } else {
+      p.drawLine(QPointF(4, y), QPointF(56, y));
+    }
+  }
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 160));
+  p.drawEllipse(object);
+  return picture;
+}
+
+// "Runaround :" as three picture buttons, one of them down.
+void AddRunaroundButtons(FieldDialog& d, int current) {
+  auto* row = new QWidget(&d);
+  auto* layout = new QHBoxLayout(row);
+  layout->setContentsMargins(0, 0, 0, 0);
+  auto* group = new QButtonGroup(row);
+  const char* names[] = {"None", "Rectangular Boundary of Object", "Actual Shape of Object"};
+  for (int type = 0; type < 3; ++type) {
+    auto* button = new QToolButton(row);
+    button->setObjectName(names[type]);
+    button->setToolTip(names[type]);
+    button->setIcon(RunaroundPicture(type));
+    button->setIconSize(QSize(60, 46));
+    button->setCheckable(true);
+    button->setChecked(type == current);
+    group->addButton(button, type);
+    layout->addWidget(button);
+  }
+  d.AddRow("Runaround :", row, [group](FieldEdit& edit) {
+    if (group->checkedId() >= 0) edit.Set(kRunaroundType, group->checkedId());
+  });
+}
 
 }  // namespace
 
@@ -199,9 +262,13 @@ void ObjectDialogs::TextRunaround(LabelDocWindow& w) {
   // The dialog opens with the first selected frame's values.
   const SelectionSummary s = Summarize({frames.front()});
   FieldDialog d("Text Runaround", s, &w);
-  d.AddList("Runaround :", kRunaroundType, {"None", "Rectangular Boundary of Object", "Actual Shape of Object"},
-            {0, 1, 2});
-  d.AddNumber("Margin between text and border :", kRunaroundMargin, 0, 1000);
+  AddRunaroundButtons(d, static_cast<int>(s.values[kRunaroundType]));
+  auto* margin = new QSpinBox(&d);
+  margin->setObjectName("Margin between text and border :");
+  margin->setRange(0, 1000);
+  margin->setValue(static_cast<int>(s.values[kRunaroundMargin]));
+  d.AddRow("Margin between text and border :", margin,
+           [margin](FieldEdit& edit) { edit.Set(kRunaroundMargin, margin->value()); });
   d.Finish();
   if (d.exec() != QDialog::Accepted) return;
   FieldEdit edit = d.Edit();

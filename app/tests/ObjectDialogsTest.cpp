@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QToolButton>
 #include <QTimer>
 #include <filesystem>
 #include <functional>
@@ -168,10 +169,12 @@ TEST_F(ObjectDialogsTest, FillInfoClearSetsBackground255) {
 }
 
 TEST_F(ObjectDialogsTest, TextRunaroundSetsTypeAndMarginOnEveryFrame) {
+  a->runaroundType = 1;
   a->runaroundMargin = 7;
   RunDialog(labeltools::cmd::kTextRunaround, [](QDialog& d) {
-    EXPECT_EQ(d.findChild<QLineEdit*>("Margin between text and border :")->text(), QString("7"));
-    Choose(d, "Runaround :", 0);
+    EXPECT_EQ(d.findChild<QSpinBox*>("Margin between text and border :")->value(), 7);
+    EXPECT_TRUE(d.findChild<QToolButton*>("Rectangular Boundary of Object")->isChecked());
+    d.findChild<QToolButton*>("None")->click();
   });
   for (FrameObject* f : {a, b}) {
     EXPECT_EQ(f->runaroundType, 0);
