@@ -1,5 +1,6 @@
 #include "ClipboardCommands.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include "CLabelsView.h"
 #include "ClipboardWindow.h"
 #include "LabelDocWindow.h"
+#include "PictureImport.h"
 #include "TextEditHost.h"
 #include "barcodeframes/BarcodeContent.h"
 #include "clipboard/FrameClipboard.h"
@@ -116,6 +118,19 @@ void AddClipboardCommands(LabelDocWindow& window, ClipboardWindow& clipboard) {
           clipboard::PasteTextFrame(*tools, w->text(), clip->PlainText(), PastePoint(*view, false), points);
         }
         break;
+      case clipboard::PasteSource::Picture: {
+        // A picture too large to draw is pasted smaller, its shape kept.
+        QImage picture = clip->Picture();
+        const draw::BitmapSize fit = draw::ClampBitmapSize(picture.width(), picture.height());
+        if (fit.width != picture.width() || fit.height != picture.height())
+          picture = picture.scaled(fit.width, fit.height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QSize room = view->viewport()->size();
+        const draw::Point points = view->ToPoints({room.width(), room.height()});
+        if (picture.isNull() || !clipboard::PastePicture(*tools, qtpictures::PackImage(picture), picture.width(),
+                                                         picture.height(), PastePoint(*view, false), points))
+          QApplication::beep();
+        break;
+      }
       case clipboard::PasteSource::StoredFrames:
         clipboard::PasteFrames(clip->store(), *tools, w->text(), PastePoint(*view, true));
         break;

@@ -65,10 +65,13 @@ clipboard::ClipboardOffer ClipboardWindow::Offer() const {
   offer.textToken = FormatBytes(data, clipboard::kTextFormat);
   offer.frameToken = FormatBytes(data, clipboard::kFrameFormat);
   offer.plainText = data && data->hasText() && !data->text().isEmpty();
+  offer.picture = data && data->hasImage();
   return offer;
 }
 
 std::string ClipboardWindow::PlainText() const { return cp1252::FromUtf8(Clipboard()->text().toStdString()); }
+
+QImage ClipboardWindow::Picture() const { return Clipboard()->image(); }
 
 ClipboardWindow::Showing ClipboardWindow::showing() const {
   const QMimeData* data = Clipboard()->mimeData();

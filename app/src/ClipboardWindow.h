@@ -36,6 +36,8 @@ class ClipboardWindow : public QWidget {
   clipboard::ClipboardOffer Offer() const;
   // The system clipboard's plain text, in Windows-1252.
   std::string PlainText() const;
+  // The system clipboard's picture; null when it holds none.
+  QImage Picture() const;
   // Whether the system clipboard holds what this process put there.
   bool Owned() const;
 

@@ -17,6 +17,7 @@
 #include "TextEditHost.h"
 #include "labeldoc/testing/PlaceFrame.h"
 #include "labeltools/Tools.h"
+#include "objects/PictureFrame.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -129,6 +130,30 @@ TEST_F(ClipboardWindowTest, PlainTextBecomesATextFrameAndTextIsCopiedWithTheText
   ASSERT_EQ(window->text().store().WholeText(window->text().StoryOf(f->frameId()), &whole), 0);
   EXPECT_EQ(whole, "line\rsecondfirst line\rsecond");
   EXPECT_EQ(QGuiApplication::clipboard()->text(), "first ");
+}
+
+// A picture copied in another program is pasted as a picture frame of its
+// size showing it, at the top-left of the visible area.
+TEST_F(ClipboardWindowTest, APictureFromAnotherProgramBecomesAPictureFrame) {
+  QImage picture(40, 25, QImage::Format_RGB32);
+  picture.fill(QColor(200, 30, 40));
+  QGuiApplication::clipboard()->setImage(picture);
+  EXPECT_EQ(clip().showing(), ClipboardWindow::Showing::Picture);
+  ASSERT_TRUE(commands().State(lcmd::kPaste).enabled);
+  ASSERT_TRUE(window->view()->RunCommand(lcmd::kPaste));
+  ASSERT_EQ(Frames(), 1);
+  FrameObject* f = window->document().currPage().displayList.at(0);
+  ASSERT_EQ(f->kind(), kPictureFrame);
+  EXPECT_EQ(f->box().width, 40);
+  EXPECT_EQ(f->box().height, 25);
+  const auto& bitmap = static_cast<PictureFrame*>(f)->bitmap();
+  ASSERT_GT(bitmap.size(), 60u);
+  EXPECT_EQ(bitmap[40], 40);  // after the 40-byte header: blue, green, red
+  EXPECT_EQ(bitmap[41], 30);
+  EXPECT_EQ(bitmap[42], 200);
+  // Not into text.
+  ASSERT_TRUE(window->view()->ToolCommand(cmd::kToolFirst + 1));
+  EXPECT_FALSE(commands().State(lcmd::kPaste).enabled);
 }
 
 TEST_F(ClipboardWindowTest, ClosingTheProgramEmptiesTheClipboardOnlyWhileItHoldsOurToken) {

@@ -50,8 +50,7 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   return StorePicture(frame, *format, path, image, image.width(), image.height(), nullptr);
 }
 
-bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::string& path, QImage image,
-                  std::int32_t width, std::int32_t height, const QByteArray* importedFile) {
+std::vector<std::uint8_t> PackImage(QImage image) {
   // Transparent parts show white, as on paper.
   if (image.hasAlphaChannel()) {
     QImage flat(image.size(), QImage::Format_RGB888);
@@ -64,7 +63,12 @@ bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::s
   for (int y = 0; y < image.height(); ++y)
     std::memcpy(rgb.data() + static_cast<std::size_t>(y) * image.width() * 3, image.constScanLine(y),
                 static_cast<std::size_t>(image.width()) * 3);
-  std::vector<std::uint8_t> dib = PackDib24(image.width(), image.height(), rgb);
+  return PackDib24(image.width(), image.height(), rgb);
+}
+
+bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::string& path, const QImage& image,
+                  std::int32_t width, std::int32_t height, const QByteArray* importedFile) {
+  std::vector<std::uint8_t> dib = PackImage(image);
   if (dib.empty()) return false;
 
   PictureRecord picture = frame.picture();

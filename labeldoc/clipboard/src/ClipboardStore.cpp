@@ -72,7 +72,9 @@ PasteSource ChoosePaste(const ClipboardOffer& offer, const ClipboardStore& store
     return offer.plainText ? PasteSource::PlainText : PasteSource::None;
   }
   if (honoured(offer.frameToken, kFrameToken)) return PasteSource::StoredFrames;
-  return offer.plainText ? PasteSource::PlainText : PasteSource::None;
+  if (offer.plainText) return PasteSource::PlainText;
+  // Our own frames come with a picture of them: that one is not pasted.
+  return offer.picture && !offer.frameToken ? PasteSource::Picture : PasteSource::None;
 }
 
 }  // namespace kartello::clipboard

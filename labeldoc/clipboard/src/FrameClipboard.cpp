@@ -6,6 +6,7 @@
 #include "find/TextImport.h"
 #include "labeltools/Arrange.h"
 #include "labeltools/Tools.h"
+#include "objects/PackedDib.h"
 #include "platform/draw/DrawContext.h"
 
 namespace kartello::clipboard {
@@ -199,6 +200,48 @@ FrameObject* PasteTextFrame(labeltools::LabelTools& tools, text::DocumentText& t
   tools.ClearUndoRecord();
   tools.Redraw();
   return f;
+}
+
+PictureFrame* PastePicture(labeltools::LabelTools& tools, std::vector<std::uint8_t> packedDib, std::int32_t width,
+                           std::int32_t height, draw::Point at, draw::Point room) {
+  if (width <= 0 || height <= 0 || !CheckPackedDib(packedDib)) return nullptr;
+  labeltools::Selection& selection = tools.pointer().selection();
+  selection.Prune();
+  const std::vector<FrameObject*> selected = selection.frames();
+  PictureFrame* frame = nullptr;
+  if (selected.size() == 1 && selected[0]->kind() == kPictureFrame) {
+    frame = static_cast<PictureFrame*>(selected[0]);
+  } else {
+    FrameObject* f = tools.doc().NewFrame(kPictureFrame);  // says so when the view is full
+    if (!f) return nullptr;
+    labeltools::ApplyToolDefaults(*f, tools.tool(labeltools::kPictureTool).defaults);
+    auto limit = [](std::int32_t v, int roomSide) {
+      return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, 1, std::clamp(roomSide, 1, kBoxLimit)));
+    };
+    FrameBox box = f->box();
+    box.x = at.x;
+    box.y = at.y;
+    box.width = limit(width, room.x);
+    box.height = limit(height, room.y);
+    box.angle = 0;
+    f->SetBox(box);
+    f->SaveUndoCopy();
+    frame = static_cast<PictureFrame*>(f);
+  }
+  if (!frame->SetBitmap(std::move(packedDib))) return nullptr;
+  PictureRecord picture;
+  picture.source = {0, 0, width, height};
+  picture.scaleWithBox = 0;
+  picture.display = frame->picture().display;
+  picture.printout = frame->picture().printout;
+  frame->ClearImportedFile();
+  frame->SetPicture(picture);
+  selection.Clear();
+  selection.Select(frame);
+  tools.doc().SetModified(true);
+  tools.ClearUndoRecord();
+  tools.Redraw();
+  return frame;
 }
 
 }  // namespace kartello::clipboard

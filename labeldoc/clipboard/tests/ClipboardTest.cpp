@@ -13,6 +13,7 @@
 #include "labeldoc/testing/PlaceFrame.h"
 #include "labeltools/Arrange.h"
 #include "labeltools/Tools.h"
+#include "objects/PackedDib.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "platform/testing/draw/RecordingContext.h"
@@ -176,6 +177,10 @@ TEST_F(ClipboardTest, OnlyTheCurrentContentsOwnTokenIsHonoured) {
       {"frames token under text", {true, bytes(asText), std::nullopt, false}, true, PasteSource::None},
       {"frames with the Text tool", {true, std::nullopt, bytes(second), true}, true, PasteSource::PlainText},
       {"nothing", {true, std::nullopt, std::nullopt, false}, false, PasteSource::None},
+      {"another program's picture", {false, std::nullopt, std::nullopt, false, true}, false, PasteSource::Picture},
+      {"picture and text: the text", {false, std::nullopt, std::nullopt, true, true}, false, PasteSource::PlainText},
+      {"picture with the Text tool", {false, std::nullopt, std::nullopt, false, true}, true, PasteSource::None},
+      {"the picture of stale frames", {true, std::nullopt, bytes(first), false, true}, false, PasteSource::None},
   };
   for (const Case& c : cases) EXPECT_EQ(ChoosePaste(c.offer, store, c.textTool), c.expected) << c.name;
   // The serial alone cannot tell the other program's token from ours, which
@@ -208,6 +213,56 @@ TEST_F(ClipboardTest, PlainTextWithThePointerMakesATextFrameSizedByItsLines) {
   ASSERT_NE(huge, nullptr);
   EXPECT_EQ(huge->box().width, 32767);
   EXPECT_EQ(PasteTextFrame(tools, text, "", at, {400, 300}), nullptr);
+}
+
+// A bitmap from another program: a new picture frame of its size at the
+// given point, or the new picture of the one selected picture frame.
+TEST_F(ClipboardTest, APastedPictureMakesAPictureFrameOrReplacesTheSelectedOnesPicture) {
+  const Rect page = doc.GetBoundPG(0);
+  const draw::Point at{page.left + 5, page.top + 6};
+  auto dib = [](int w, int h, std::uint8_t grey) {
+    return PackDib24(w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 3, grey));
+  };
+  PictureFrame* made = PastePicture(tools, dib(30, 20, 10), 30, 20, at, {400, 300});
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->kind(), kPictureFrame);
+  EXPECT_EQ(made->box().x, at.x);
+  EXPECT_EQ(made->box().y, at.y);
+  EXPECT_EQ(made->box().width, 30);
+  EXPECT_EQ(made->box().height, 20);
+  EXPECT_EQ(made->picture().source, (std::array<std::int32_t, 4>{0, 0, 30, 20}));
+  EXPECT_EQ(made->picture().scaleWithBox, 0);
+  EXPECT_EQ(made->picture().hasFileReference, 0);
+  EXPECT_TRUE(selection().Contains(made));
+  EXPECT_TRUE(doc.modified());
+
+  // Selected alone, the frame keeps its box and takes the new picture.
+  FrameBox box = made->box();
+  box.width = 80;
+  made->SetBox(box);
+  PictureRecord turned = made->picture();
+  turned.angle = 90;
+  turned.scaleX = 50;
+  made->SetPicture(turned);
+  EXPECT_EQ(PastePicture(tools, dib(60, 40, 200), 60, 40, at, {400, 300}), made);
+  EXPECT_EQ(made->box().width, 80);
+  EXPECT_EQ(made->picture().source, (std::array<std::int32_t, 4>{0, 0, 60, 40}));
+  EXPECT_EQ(made->picture().angle, 0);
+  EXPECT_EQ(made->picture().scaleX, 100.0f);
+  DibInfo info;
+  ASSERT_TRUE(CheckPackedDib(made->bitmap(), &info));
+  EXPECT_EQ(info.width, 60);
+
+  // A large one is held to the visible area; a bitmap that is not one makes nothing.
+  selection().Clear();
+  PictureFrame* large = PastePicture(tools, dib(500, 10, 0), 500, 10, at, {200, 100});
+  ASSERT_NE(large, nullptr);
+  EXPECT_NE(large, made);
+  EXPECT_EQ(large->box().width, 200);
+  selection().Clear();
+  const std::size_t frames = doc.currPage().displayList.count();
+  EXPECT_EQ(PastePicture(tools, {1, 2, 3}, 1, 1, at, {200, 100}), nullptr);
+  EXPECT_EQ(doc.currPage().displayList.count(), frames);
 }
 
 TEST(PlainTextParagraphs, LineEndsSplitAsTextImportDoes) {

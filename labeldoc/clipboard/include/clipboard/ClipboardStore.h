@@ -76,11 +76,13 @@ struct ClipboardOffer {
   bool owned = false;  // this process put the current content there
   std::optional<std::string> textToken, frameToken;  // the private formats' bytes
   bool plainText = false;
+  bool picture = false;  // a bitmap from another program
 };
-enum class PasteSource { None, StoredText, StoredFrames, PlainText };
+enum class PasteSource { None, StoredText, StoredFrames, PlainText, Picture };
 // What a paste takes: with the Text tool the clipboard story when its token
 // is honoured, else plain text; with the Pointer tool the stored frames when
-// their token is honoured, else plain text (which becomes a text frame).
+// their token is honoured, else plain text (which becomes a text frame),
+// else a picture.
 // A private token counts only while this process owns the clipboard and the
 // token names the store's current content.
 PasteSource ChoosePaste(const ClipboardOffer& offer, const ClipboardStore& store, bool textTool);

@@ -7,6 +7,7 @@
 #include "clipboard/ClipboardStore.h"
 #include "document/DocumentText.h"
 #include "labeltools/LabelTools.h"
+#include "objects/PictureFrame.h"
 
 // Copying frames into the clipboard store and pasting them back, and the
 // text frame that plain text pasted with the Pointer tool becomes.
@@ -35,6 +36,15 @@ std::vector<std::string> PlainTextParagraphs(std::string_view cp1252);
 // in a story of its own; selected. nullptr when nothing was made.
 FrameObject* PasteTextFrame(labeltools::LabelTools& tools, text::DocumentText& text, std::string_view cp1252,
                             draw::Point at, draw::Point room);
+
+// A bitmap pasted with the Pointer tool (a packed bitmap of width x height
+// pixels): with exactly one picture frame selected it becomes that frame's
+// picture; otherwise a new picture frame of its size (a pixel a point)
+// limited to `room`, at `at`, holds it and is selected. The picture starts
+// at 100 % without "Scale With Box", unturned, with no file behind it.
+// nullptr when nothing was made.
+PictureFrame* PastePicture(labeltools::LabelTools& tools, std::vector<std::uint8_t> packedDib, std::int32_t width,
+                           std::int32_t height, draw::Point at, draw::Point room);
 
 // Copies a story's paragraphs from one store to a new story of another,
 // font ids mapped from one font table to the other.
