@@ -16,6 +16,7 @@
 #include "labeltools/ToolIds.h"
 #include "labeltools/Tools.h"
 #include "objects/PictureFrame.h"
+#include "undo/Undo.h"
 
 namespace kartello::app {
 
@@ -77,7 +78,18 @@ void PictureCommands::ImportGraphics() {
     return;
   }
   if (selected) {
-    Import(window_, *selected, path);
+    // One "Import Picture" step: undo brings the previous picture back.
+    selected->BeginChange();
+    selected->KeepPictureForUndo();
+    if (Import(window_, *selected, path)) {
+      tools.MakeUndoRecord(tools.pointer(), kUndoImportPicture, {selected});
+    } else {
+      // The frame's undo copy was taken for the import: an earlier step
+      // can no longer be undone exactly.
+      selected->EndChange();
+      tools.ClearUndoRecord();
+    }
+    emit window_.view()->stateChanged();
     return;
   }
   pendingFile_ = path;

@@ -25,6 +25,7 @@
 #include "labeltools/ToolIds.h"
 #include "labeltools/Tools.h"
 #include "objects/PictureFrame.h"
+#include "undo/Undo.h"
 #include "platform/testing/RecordingMessages.h"
 #include "platform/testing/TempFolder.h"
 #include "printing/testing/SampleStocks.h"
@@ -101,9 +102,17 @@ TEST(PictureCommands, ImportGraphicsPlacesThenReplacesAPicture) {
   EXPECT_EQ(tools.activeIndex(), labeltools::kPointerTool);
   EXPECT_EQ(picture->picture().source, (std::array<std::int32_t, 4>{0, 0, 8, 20}));
   EXPECT_EQ(picture->picture().ext, ".jpg");
+  // One "Import Picture" step: undo brings the wide picture back, redo the tall one.
+  EXPECT_EQ(CurrentUndoKind(window->document()), kUndoImportPicture);
+  app.mainWindow()->RunCommand(cmd::kUndo);
+  EXPECT_EQ(picture->picture().source, (std::array<std::int32_t, 4>{0, 0, 30, 12}));
+  EXPECT_EQ(picture->picture().ext, ".png");
+  app.mainWindow()->RunCommand(cmd::kUndo);
+  EXPECT_EQ(picture->picture().source, (std::array<std::int32_t, 4>{0, 0, 8, 20}));
   chosen = QString::fromStdString(files.path());  // a folder
   app.mainWindow()->RunCommand(labeltools::cmd::kImportGraphics);
   EXPECT_EQ(picture->picture().source, (std::array<std::int32_t, 4>{0, 0, 8, 20}));
+  EXPECT_EQ(CurrentUndoKind(window->document()), kUndoNone);
 
   // Greyed while text is edited.
   ASSERT_TRUE(tools.SelectTool(labeltools::kTextTool));

@@ -107,12 +107,27 @@ void CopyPlacement(const PictureRecord& from, PictureRecord& to) {
 
 }  // namespace
 
-void PictureFrame::SaveKindUndoCopy() { CopyPlacement(picture_, undoPlacement_); }
+void PictureFrame::SaveKindUndoCopy() {
+  CopyPlacement(picture_, undoPlacement_);
+  undoPicture_.reset();
+}
+
+void PictureFrame::KeepPictureForUndo() {
+  undoPicture_ = KeptPicture{picture_, hasImportedFile_, importedFile_, bitmap_};
+}
 
 void PictureFrame::SwapKindUndoCopy() {
-  const PictureRecord now = picture_;
-  CopyPlacement(undoPlacement_, picture_);
-  CopyPlacement(now, undoPlacement_);
+  if (undoPicture_) {
+    std::swap(picture_, undoPicture_->record);
+    std::swap(hasImportedFile_, undoPicture_->hasImportedFile);
+    std::swap(importedFile_, undoPicture_->importedFile);
+    std::swap(bitmap_, undoPicture_->bitmap);
+    bitmapGeneration_ = NextPictureSerial();
+  } else {
+    const PictureRecord now = picture_;
+    CopyPlacement(undoPlacement_, picture_);
+    CopyPlacement(now, undoPlacement_);
+  }
   MarkModified();
 }
 

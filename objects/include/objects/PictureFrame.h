@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -107,6 +108,11 @@ class PictureFrame : public FrameObject {
 
   // The packed bitmap; empty when there is none.
   const std::vector<std::uint8_t>& bitmap() const { return bitmap_; }
+
+  // Before a picture is imported into the frame (after its change began):
+  // undo and redo then exchange the whole picture, not just its placement,
+  // until the next change begins.
+  void KeepPictureForUndo();
   // Refuses (returns false, nothing changed) a bitmap that CheckPackedDib
   // does not accept, so whatever is stored can be read back.
   bool SetBitmap(std::vector<std::uint8_t> packedDib);
@@ -127,7 +133,8 @@ class PictureFrame : public FrameObject {
   explicit PictureFrame(FrameKind kind);
 
   // The placement (offsets, scales, angle, "Scale With Box", display and
-  // printout) is undone with the box; the picture itself is not.
+  // printout) is undone with the box; the picture itself only after
+  // KeepPictureForUndo.
   void SaveKindUndoCopy() override;
   void SwapKindUndoCopy() override;
 
@@ -138,6 +145,13 @@ class PictureFrame : public FrameObject {
  private:
   PictureRecord picture_;
   PictureRecord undoPlacement_;
+  struct KeptPicture {
+    PictureRecord record;
+    bool hasImportedFile = false;
+    std::vector<std::uint8_t> importedFile;
+    std::vector<std::uint8_t> bitmap;
+  };
+  std::optional<KeptPicture> undoPicture_;
   std::array<std::uint8_t, 76> placementCache_{};
   bool hasImportedFile_ = false;
   std::vector<std::uint8_t> importedFile_;
