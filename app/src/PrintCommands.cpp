@@ -20,6 +20,7 @@
 #include "dbwin/DbEngine.h"
 #include "dbwin/CChFrameDB.h"
 #include "dbwin/DbCommands.h"
+#include "dbwin/DbDialogs.h"
 #include "dbwin/ExchangeCommands.h"
 #include "engine/Cp1252.h"
 #include "engine/Messages.h"
@@ -125,6 +126,12 @@ void PrintCommands::AddCommands(LabelDocWindow& w) {
   table.Add(lcmd::kReturnAddressLabels, [this, window] { Print(*window, PrintMode::kReturn); }, always);
   table.Add(lcmd::kPrintPreview, [this, window] { Preview(*window); }, always);
   table.Add(lcmd::kBulkMailLabels, [this, window] { PrintBulkMail(*window); }, withDatabase);
+  // The return address merged into labels; dates as the active database writes them.
+  table.Add(lcmd::kReturnAddressInfo, [window, view] {
+    const db::DatabaseDocument* database = db::OpenDatabases::Instance().active();
+    RunReturnAddressInfo(window, database && database->International(), KartelloApp::returnAddresses());
+    view->viewport()->update();
+  }, always);
   // Showing the nonprinting areas shows them for the current printer.
   table.Add(lcmd::kShowNonprinting, [window, view] {
     SetNonprintingMargins(window->document(), qt::ApplicationPaper());

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMdiArea>
@@ -28,7 +29,10 @@
 #include "barcodeframes/BarcodeContent.h"
 #include "barcodeframes/FrameData.h"
 #include "database/Fields.h"
+#include "database/ReturnAddress.h"
 #include "dbwin/CChFrameDB.h"
+#include "dbwin/CFilteredEdit.h"
+#include "dbwin/FieldGrid.h"
 #include "labeldoc/testing/PlaceFrame.h"
 #include "print/LabelPrintDialog.h"
 #include "print/PrintPreviewDialog.h"
@@ -215,6 +219,29 @@ TEST_F(PrintCommandsTest, MergePreviewShowsTheActiveRecord) {
   EXPECT_EQ(barcodeframes::FieldDataString(*field, merge), "Name01");
   ASSERT_EQ(db::OpenDatabases::Instance().active()->db().SelectRow(2), 0);
   EXPECT_EQ(barcodeframes::FieldDataString(*field, merge), "Name03");
+}
+
+// "Return Address Info..." works from a label window too, without any
+// database open: what is typed there is what return-address labels merge.
+TEST_F(PrintCommandsTest, ReturnAddressInfoFromTheLabelWindowSetsTheMergedValues) {
+  labeltools::CommandTable& table = window->view()->commands();
+  ASSERT_TRUE(table.State(lcmd::kReturnAddressInfo).enabled);
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    title = d->windowTitle();
+    auto* grid = d->findChild<FieldGrid*>();
+    if (grid) grid->edit(db::kLastName)->setText("Sender");
+    d->accept();
+  });
+  EXPECT_TRUE(table.Execute(lcmd::kReturnAddressInfo));
+  EXPECT_EQ(title, "Return Address Info");
+  EXPECT_EQ(KartelloApp::returnAddresses().Value(db::kLastName), "Sender");
+  FrameObject* field = testing::PlaceFrame(window->document(), kFieldFrame, 20, 20, 120, 20);
+  field->recordField = db::kLastName;
+  field->mergePreview = 1;
+  EXPECT_EQ(barcodeframes::FieldDataString(*field, window->barcodes().merge), "Sender");
 }
 
 TEST_F(PrintCommandsTest, CtrlPPrintsRecordsFromTheChosenFirstLabelIntoAPdf) {

@@ -206,7 +206,7 @@ bool CChFrameDB::RunCommand(int id) {
       }
       return true;
     case kPreferences: RunPreferences(this, *doc_); return true;
-    case kReturnAddressInfo: RunReturnAddressInfo(this, *doc_, KartelloApp::returnAddresses()); return true;
+    case kReturnAddressInfo: RunReturnAddressInfo(this, doc_->International(), KartelloApp::returnAddresses()); return true;
     case kFastFill:
       doc_->FastFill();
       Refresh(false);

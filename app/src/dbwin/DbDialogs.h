@@ -38,6 +38,7 @@ bool RunSort(QWidget* parent, db::DatabaseDocument& doc);
 // The convention changed while "Find One" is open: its date follows.
 void FindOneConventionChanged(QDialog* window, bool wasInternational, bool nowInternational);
 // "Return Address Info...": the 20 return-address values, in doc's date convention.
-void RunReturnAddressInfo(QWidget* parent, db::DatabaseDocument& doc, db::ReturnAddress& values);
+// international: dates in the international form (the database's setting).
+void RunReturnAddressInfo(QWidget* parent, bool international, db::ReturnAddress& values);
 
 }  // namespace kartello::app

@@ -196,11 +196,10 @@ bool RunQuery(QWidget* parent, db::DatabaseDocument& doc) {
   return true;
 }
 
-void RunReturnAddressInfo(QWidget* parent, db::DatabaseDocument& doc, db::ReturnAddress& values) {
+void RunReturnAddressInfo(QWidget* parent, bool international, db::ReturnAddress& values) {
   QDialog dialog(parent);
   dialog.setWindowTitle("Return Address Info");
   auto* grid = new FieldGrid(&dialog, 255, false);
-  const bool international = doc.International();
   FillFrom(*grid, international, [&values](int f) { return values.Value(f); });
   auto* activate = new QPushButton("Activate Record", &dialog);
   activate->setEnabled(db::OpenDatabases::Instance().active() != nullptr);
