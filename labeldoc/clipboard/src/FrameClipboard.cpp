@@ -16,6 +16,28 @@ namespace {
 constexpr int kLineHeight = 12;   // points per pasted line
 constexpr int kBoxLimit = 32767;  // the box's 16-bit width and height
 
+// A new frame of kind with the tool's defaults, unturned at `at`, its size
+// held to `room` (points) and to the box fields; nullptr when the view is
+// full (the document says so).
+FrameObject* NewPastedFrame(labeltools::LabelTools& tools, FrameKind kind, int tool, draw::Point at,
+                            std::int64_t width, std::int64_t height, draw::Point room) {
+  FrameObject* f = tools.doc().NewFrame(kind);
+  if (!f) return nullptr;
+  labeltools::ApplyToolDefaults(*f, tools.tool(tool).defaults);
+  auto limit = [](std::int64_t v, int roomSide) {
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, 1, std::clamp(roomSide, 1, kBoxLimit)));
+  };
+  FrameBox box = f->box();
+  box.x = at.x;
+  box.y = at.y;
+  box.width = limit(width, room.x);
+  box.height = limit(height, room.y);
+  box.angle = 0;
+  f->SetBox(box);
+  f->SaveUndoCopy();
+  return f;
+}
+
 void MapFonts(text::Paragraph& p, const text::FontTable& from, text::FontTable& to) {
   for (text::CharRun& r : p.runs)
     if (r.attrs.mask & text::kRunFont)
@@ -169,21 +191,8 @@ FrameObject* PasteTextFrame(labeltools::LabelTools& tools, text::DocumentText& t
   if (draw::Fonts().Metrics(draw::FontSpec{}, &metrics) != 0) return nullptr;
   const std::int64_t w = static_cast<std::int64_t>(longest) * std::max(1, metrics.Advance('W'));
   const std::int64_t h = static_cast<std::int64_t>(lines.size()) * kLineHeight;
-  auto limit = [](std::int64_t v, int roomSide) {
-    return static_cast<std::int16_t>(std::clamp<std::int64_t>(v, 1, std::clamp(roomSide, 1, kBoxLimit)));
-  };
-  CLabelsDoc& doc = tools.doc();
-  FrameObject* f = doc.NewFrame(kTextFrame);  // says so when the view is full
+  FrameObject* f = NewPastedFrame(tools, kTextFrame, labeltools::kTextTool, at, w, h, room);
   if (!f) return nullptr;
-  labeltools::ApplyToolDefaults(*f, tools.tool(labeltools::kTextTool).defaults);
-  FrameBox box = f->box();
-  box.x = at.x;
-  box.y = at.y;
-  box.width = limit(w, room.x);
-  box.height = limit(h, room.y);
-  box.angle = 0;
-  f->SetBox(box);
-  f->SaveUndoCopy();
   std::uint16_t story = 0;
   if (text.GiveNewStory(*f, &story) == 0) {
     std::vector<text::Paragraph> paragraphs;
@@ -212,20 +221,8 @@ PictureFrame* PastePicture(labeltools::LabelTools& tools, std::vector<std::uint8
   if (selected.size() == 1 && selected[0]->kind() == kPictureFrame) {
     frame = static_cast<PictureFrame*>(selected[0]);
   } else {
-    FrameObject* f = tools.doc().NewFrame(kPictureFrame);  // says so when the view is full
+    FrameObject* f = NewPastedFrame(tools, kPictureFrame, labeltools::kPictureTool, at, width, height, room);
     if (!f) return nullptr;
-    labeltools::ApplyToolDefaults(*f, tools.tool(labeltools::kPictureTool).defaults);
-    auto limit = [](std::int32_t v, int roomSide) {
-      return static_cast<std::int16_t>(std::clamp<std::int32_t>(v, 1, std::clamp(roomSide, 1, kBoxLimit)));
-    };
-    FrameBox box = f->box();
-    box.x = at.x;
-    box.y = at.y;
-    box.width = limit(width, room.x);
-    box.height = limit(height, room.y);
-    box.angle = 0;
-    f->SetBox(box);
-    f->SaveUndoCopy();
     frame = static_cast<PictureFrame*>(f);
   }
   if (!frame->SetBitmap(std::move(packedDib))) return nullptr;
