@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <span>
 
+#include "MetafileRender.h"
 #include "PictureImport.h"
 #include "objects/PictureFiles.h"
 #include "platform/draw/DrawTypes.h"
@@ -41,7 +42,7 @@ QImage RasterThumbnail(QFile& file, QSize box) {
   return image;
 }
 
-// Metafiles and EPS: whatever the picture import makes of them.
+// Metafiles, SVG and EPS: whatever the picture import makes of them.
 QImage ImportedThumbnail(const std::string& path) {
   PictureFrame scratch;
   if (!qtpictures::ImportPictureFile(scratch, path)) return {};
@@ -59,7 +60,10 @@ QImage LoadThumbnail(const QString& path, QSize box) {
   const auto format = DetectPictureFormat(
       native, std::span(reinterpret_cast<const std::uint8_t*>(head.constData()), static_cast<std::size_t>(head.size())));
   if (!format) return {};
-  const bool raster = format->pictureType == PictureRecord::kRaster && format->fileType == PictureTypeCode("PICT");
+  // SVG goes through the import too, which does not follow its links to
+  // outside files.
+  const bool raster = format->pictureType == PictureRecord::kRaster && format->fileType == PictureTypeCode("PICT") &&
+                      !qtpictures::IsVectorPicture(*format, native, head);
   const QImage image = raster ? RasterThumbnail(file, box) : ImportedThumbnail(native);
   if (image.isNull() || image.size() == image.size().scaled(box, Qt::KeepAspectRatio)) return image;
   return image.scaled(box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
