@@ -71,7 +71,7 @@ class PaintImages {
     QImage image;
   };
   static constexpr std::size_t kMaxEntries = 16;
-  static constexpr qsizetype kMaxBytes = 128 << 20;
+  static constexpr qsizetype kMaxBytes = 64 << 20;
 
   static std::uint64_t Hash(const std::vector<std::uint32_t>& pixels) {
     std::uint64_t h = 0xcbf29ce484222325ull ^ pixels.size();
