@@ -136,13 +136,7 @@ struct Target {
 // The job on a PDF file or a queue; the figures on standard output.
 int Draw(CLabelsDoc& doc, const std::string& path, const PrintPlan& printPlan, db::DatabaseMerge* merge,
          const Paper& paper, const Target& target) {
-  std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
-  qt::QtFontService fonts;
-  draw::FontService* previousFonts = draw::SetFontService(&fonts);
-  struct RestoreFonts {
-    draw::FontService* previous;
-    ~RestoreFonts() { draw::SetFontService(previous); }
-  } restoreFonts{previousFonts};
+  const QtDrawing drawing;
   // Database picture frames read the record's picture file.
   qtpictures::InstalledPictureLoader pictures;
 

@@ -58,13 +58,7 @@ int RunRender(const std::vector<std::string>& args) {
   }
   if (in.empty() || out.empty()) return Fail(kName, kExitUsage, kUsage);
 
-  std::unique_ptr<QGuiApplication> app = EnsureOffscreenApplication();
-  qt::QtFontService fonts;
-  draw::FontService* previousFonts = draw::SetFontService(&fonts);
-  struct RestoreFonts {
-    draw::FontService* previous;
-    ~RestoreFonts() { draw::SetFontService(previous); }
-  } restoreFonts{previousFonts};
+  const QtDrawing drawing;
   CollectedMessages messages;
   CLabelsDoc doc;
   if (!OpenDocument(doc, in)) return Fail(kName, kExitBadInput, in + ": " + messages.text());
