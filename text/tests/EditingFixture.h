@@ -21,9 +21,12 @@ class EditingFixture : public ::testing::Test {
  protected:
   static constexpr int kTextTool = 1;
 
+  // The text frame's width; tests of line breaking choose their own.
+  explicit EditingFixture(int frameWidth = 200) : frameWidth_(frameWidth) {}
+
   void SetUp() override {
     ASSERT_EQ(doc.NewDocument(kartello::testing::Avery5160(), dir.path()), 0);
-    frame = kartello::testing::PlaceFrame(doc, kTextFrame, 5, 5, 200, 60);
+    frame = kartello::testing::PlaceFrame(doc, kTextFrame, 5, 5, frameWidth_, 60);
     ASSERT_NE(frame, nullptr);
     ASSERT_EQ(editor.Begin(frame->frameId()), 0);
   }
@@ -86,6 +89,9 @@ class EditingFixture : public ::testing::Test {
   TextEditor editor{doc, text, kTextTool};
   FrameObject* frame = nullptr;
   TextPosition restored;
+
+ private:
+  int frameWidth_;
 };
 
 }  // namespace kartello::text

@@ -1,12 +1,4 @@
-#include <gtest/gtest.h>
-
-#include "editing/TextEditor.h"
-#include "labeldoc/testing/PlaceFrame.h"
-#include "platform/testing/RecordingMessages.h"
-#include "platform/testing/TempFolder.h"
-#include "platform/testing/draw/RecordingContext.h"
-#include "printing/testing/SampleStocks.h"
-#include "undo/Undo.h"
+#include "EditingFixture.h"
 
 // Widths follow from the fixed test font at 12 points: letters 6, space
 // and "il.,:;'!|" 3, "mwMW@" 9; lines 15 high. Text frames have an inset
@@ -14,63 +6,27 @@
 namespace kartello::text {
 namespace {
 
-constexpr int kTextTool = 1;
-
 KeyEvent Char(int c) { return KeyEvent{c, false, false, false}; }
 KeyEvent Virtual(int code, bool shift = false) { return KeyEvent{code, true, shift, false}; }
 
-class TextEditorTest : public ::testing::Test {
+class TextEditorTest : public EditingFixture {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(doc.NewDocument(kartello::testing::Avery5160(), dir.path()), 0);
-    frame = kartello::testing::PlaceFrame(doc, kTextFrame, 5, 5, 106, 60);
-    ASSERT_NE(frame, nullptr);
-    ASSERT_EQ(editor.Begin(frame->frameId()), 0);
-  }
+  TextEditorTest() : EditingFixture(106) {}
+
   void Type(const std::string& s) {
     for (char c : s) editor.Key(Char(static_cast<unsigned char>(c)));
   }
   void Press(int key, int times = 1, bool shift = false) {
     for (int i = 0; i < times; ++i) editor.Key(Virtual(key, shift));
   }
-  std::string Whole() {
-    std::string t;
-    EXPECT_EQ(text.store().WholeText(text.StoryOf(frame->frameId()), &t), 0);
-    return t;
-  }
-  UndoHooks Hooks() {
-    UndoHooks h;
-    h.exchangeTextPosition = [this](std::int32_t* p, std::uint16_t* o) {
-      TextPosition now = editor.caret();
-      restored = {*p, *o};
-      *p = now.paragraph;
-      *o = static_cast<std::uint16_t>(now.offset);
-    };
-    return h;
-  }
-  void UndoOrRedo() {
-    ASSERT_EQ(UndoCommand(doc, Hooks()), 0);
-    editor.AfterUndo(restored);
-  }
   int FaceAt(int p, int offset) {
-    const Paragraph& para = editor.chain().paragraphs[static_cast<std::size_t>(p)];
-    CharAttributes a = AttributesAt(para.runs, static_cast<std::size_t>(offset));
+    CharAttributes a = AttributesOf(p, offset);
     return (a.mask & kRunStyle) ? a.Get(kRunStyle) : 0;
   }
   int SizeAt(int p, int offset) {
-    const Paragraph& para = editor.chain().paragraphs[static_cast<std::size_t>(p)];
-    CharAttributes a = AttributesAt(para.runs, static_cast<std::size_t>(offset));
+    CharAttributes a = AttributesOf(p, offset);
     return (a.mask & kRunSize) ? a.Get(kRunSize) : 12;
   }
-
-  kartello::testing::ScopedTestFonts fonts;
-  kartello::testing::TempFolder dir;
-  kartello::testing::RecordingMessages messages;
-  CLabelsDoc doc;
-  DocumentText text{doc};
-  TextEditor editor{doc, text, kTextTool};
-  FrameObject* frame = nullptr;
-  TextPosition restored;
 };
 
 TEST_F(TextEditorTest, ANewFrameGetsAStoryAndTypingFillsIt) {
