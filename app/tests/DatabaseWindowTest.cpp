@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "TestApplication.h"
 #include "dbwin/DbEngine.h"
 #include "database/Fields.h"
 #include "CommandIds.h"
@@ -34,14 +35,6 @@
 
 namespace kartello::app {
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
 
 // Fills in the next modal dialog when it shows and presses OK.
 void AnswerDialog(const std::function<void(QDialog&)>& fill) {
@@ -63,7 +56,7 @@ W* Child(QDialog& dialog, const char* name) {
 class DatabaseWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TheApp();
     setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
   }

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <memory>
 
+#include "TestApplication.h"
 #include "KartelloApp.h"
 #include "MainWindow.h"
 #include "dbwin/DbEngine.h"
@@ -31,17 +32,9 @@
 namespace kartello::app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 class ExchangeDialogsTest : public ::testing::Test {
  protected:
-  void SetUp() override { App(); }
+  void SetUp() override { TheApp(); }
   // Opens a database of n people in the temporary folder.
   void MakeDatabase(int n) {
     ASSERT_EQ(doc.New(folder.File("Clients.dbl")), 0);

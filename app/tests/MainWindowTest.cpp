@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QUrl>
 
+#include "TestApplication.h"
 #include "ClipboardWindow.h"
 #include "ContextHelp.h"
 #include "DocTemplates.h"
@@ -44,18 +45,10 @@
 namespace kartello::app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TheApp();
     setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
   }
@@ -432,7 +425,7 @@ TEST_F(MainWindowTest, F1OpensHelpOnTheHighlightedItemOrTheActiveWindow) {
 }
 
 TEST(Hooks, TheProgressWindowIsAWorkingWindow) {
-  App();
+  TheApp();
   std::vector<std::vector<int>> calls;
   ZovHooks::observer = [&](int ordinal, int kind, int on) { calls.push_back({ordinal, kind, on}); };
   {

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "TestApplication.h"
 #include "CLabelsView.h"
 #include "CRuler.h"
 #include "KartelloApp.h"
@@ -50,18 +51,10 @@ namespace {
 
 namespace lcmd = labeltools::cmd;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = new QApplication(argc, argv);
-  return *app;
-}
-
 class PrintCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    TheApp();
     setenv("KARTELLO_DATA_DIR", data.path().c_str(), 1);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, QString::fromStdString(settingsDir.path()));
     app = std::make_unique<KartelloApp>(QStringList{"kartello"});
