@@ -62,10 +62,7 @@ class PrintCommand : public ::testing::Test {
       r.SetField(kAddress1, std::to_string(i) + " Main St");
       r.SetField(kCity, "Town" + std::to_string(i));
       r.SetField(kZipCode, std::to_string(10000 + i));
-      r.SetFlags(0);
-      db.file().edit = r;
-      db.file().currentOffset = -1;
-      ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+      ASSERT_EQ(db.AppendRecord(r), 0);
     }
     ASSERT_EQ(db.Close(), 0);
   }
@@ -118,10 +115,7 @@ TEST_F(PrintCommand, BulkMailOrderIsBuiltInTheReadOnlyView) {
       r.SetField(kLastName, "Person" + std::to_string(i));
       r.SetField(kZipCode, std::to_string(10000 + i % 40 * 7));
       r.SetField(kState, "TX");
-      r.SetFlags(0);
-      db.file().edit = r;
-      db.file().currentOffset = -1;
-      ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+      ASSERT_EQ(db.AppendRecord(r), 0);
     }
     ASSERT_EQ(db.Close(), 0);
   }
@@ -266,10 +260,7 @@ TEST_F(PrintCommand, AZipFieldFromADomesticDatabasePrintsItsDigitsOnly) {
     ASSERT_FALSE(db.file().header.International());
     DbRecord r;
     r.SetField(kZipCode, "12345-6789");
-    r.SetFlags(0);
-    db.file().edit = r;
-    db.file().currentOffset = -1;
-    ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+    ASSERT_EQ(db.AppendRecord(r), 0);
     ASSERT_EQ(db.Close(), 0);
   }
   const std::string lbl = (work_ / "zip.lbl").string();
@@ -330,10 +321,7 @@ TEST_F(PrintCommand, DatabasePictureFramesPrintEachRecordsPicture) {
       DbRecord r;
       r.SetField(kLastName, "Person" + std::to_string(++n));
       ASSERT_TRUE(r.SetField(kPicture, picture));
-      r.SetFlags(0);
-      db.file().edit = r;
-      db.file().currentOffset = -1;
-      ASSERT_EQ(db.file().AddCurrent(false, true), 0);
+      ASSERT_EQ(db.AppendRecord(r), 0);
     }
     ASSERT_EQ(db.Close(), 0);
   }
