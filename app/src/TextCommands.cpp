@@ -221,6 +221,13 @@ void TextCommands::BuildMenu(QMenuBar* bar) {
           &TextCommands::CharacterInfo);
   QMenu* color = menu->addMenu("Color");
   colorMenu_ = color;
+  // The entries name the active document's colour table, as it is when the menu opens.
+  connect(color, &QMenu::aboutToShow, this, [this] {
+    LabelDocWindow* w = app_.ActiveLabelWindow();
+    for (int i = 0; i < 16; ++i)
+      if (auto it = actions_.find(kColorFirst + i); it != actions_.end())
+        it->second->setText(Ui(w ? w->document().colors().At(i).name : render::ColorTable::Default(i).name));
+  });
   for (int i = 0; i < 16; ++i)
     connect(Add(color, kColorFirst + i, Ui(render::ColorTable::Default(i).name), true), &QAction::triggered, this,
             [this, i] { ApplyColor(i); });
@@ -423,13 +430,7 @@ void TextCommands::Update() {
   check(kAllCaps, e && !mixedFace && c.smallCaps != 0 && c.smallCaps != text::kMixedValue);
   check(kSuperscript, e && !mixedFace && c.vertical == -1);
   check(kSubscript, e && !mixedFace && c.vertical == 1);
-  // The colour entries name the active document's colour table.
-  LabelDocWindow* w = app_.ActiveLabelWindow();
-  for (int i = 0; i < 16; ++i) {
-    check(kColorFirst + i, c.color == i);
-    if (auto it = actions_.find(kColorFirst + i); it != actions_.end())
-      it->second->setText(Ui(w ? w->document().colors().At(i).name : render::ColorTable::Default(i).name));
-  }
+  for (int i = 0; i < 16; ++i) check(kColorFirst + i, c.color == i);
   for (int i = 0; i <= 10; ++i) check(kShadeFirst + i, c.shade == i * 10);
   check(kShadeOther, c.shade != text::kMixedValue && c.shade % 10 != 0);
   const int align = c.alignment == 0 ? 1 : c.alignment;
@@ -449,6 +450,7 @@ void TextCommands::Update() {
 
   // The font in the box and the menu, and its sizes.
   updating_ = true;
+  LabelDocWindow* w = app_.ActiveLabelWindow();
   const int fontIndex = chars && w ? FontIndexOf(*w, c.font) : -1;
   if (fontMenu_)
     for (QAction* a : fontMenu_->actions()) a->setChecked(a->data().toInt() - kFontFirst == fontIndex);

@@ -347,6 +347,10 @@ TEST_F(ObjectDialogsTest, CreateColorReplacesTheTableAndTheFileKeepsIt) {
   EXPECT_EQ(colors.At(5).value, render::ColorTable::Default(5).value);
   EXPECT_FALSE(CanUndo(window->document()));
   EXPECT_TRUE(window->document().modified());
+  // The Text "Color" entries name the document's table when the menu opens.
+  for (QMenu* m : app.mainWindow()->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
+  ASSERT_NE(MenuEntry(textcmd::kColorFirst + 2), nullptr);
+  EXPECT_EQ(MenuEntry(textcmd::kColorFirst + 2)->text(), QString::fromUtf8("Meer\u00e9 ?"));
 
   const std::string path = data.File("colors.lbl");
   ASSERT_TRUE(SaveDocument(window->document(), path));
