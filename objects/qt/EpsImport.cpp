@@ -1,6 +1,5 @@
 #include "EpsImport.h"
 
-#include <QByteArray>
 #include <vector>
 
 #include "EpsRender.h"
@@ -20,8 +19,7 @@ bool ImportEpsFile(PictureFrame& frame, const std::string& path, const PictureFo
   const QImage image = EpsPicture(*eps, named.name + named.ext);
   if (image.isNull()) return false;
   // 100 % is the bounding box in points, whatever the rendering's resolution.
-  const QByteArray file(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size()));
-  return StorePicture(frame, format, path, image, eps->box.Width(), eps->box.Height(), &file);
+  return StorePicture(frame, format, path, image, eps->box.Width(), eps->box.Height(), std::move(bytes));
 }
 
 }  // namespace kartello::qtpictures

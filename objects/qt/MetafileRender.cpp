@@ -292,8 +292,10 @@ bool ImportVectorPicture(PictureFrame& frame, QFile& file, const std::string& pa
                                                                                               : RenderSvg(bytes);
   if (!picture) return false;
   // Enhanced metafiles keep their bits beside the bitmap.
+  std::optional<std::vector<std::uint8_t>> bits;
+  if (enhanced) bits.emplace(bytes.begin(), bytes.end());
   return StorePicture(frame, format, path, picture->bitmap, picture->widthPoints, picture->heightPoints,
-                      enhanced ? &bytes : nullptr);
+                      std::move(bits));
 }
 
 }  // namespace kartello::qtpictures

@@ -47,7 +47,7 @@ bool ImportPictureFile(PictureFrame& frame, const std::string& path) {
   if (image.width() > draw::kMaxBitmapSide || image.height() > draw::kMaxBitmapSide ||
       static_cast<long>(image.width()) * image.height() > draw::kMaxBitmapPixels)
     return false;
-  return StorePicture(frame, *format, path, image, image.width(), image.height(), nullptr);
+  return StorePicture(frame, *format, path, image, image.width(), image.height(), std::nullopt);
 }
 
 std::vector<std::uint8_t> PackImage(QImage image) {
@@ -67,7 +67,7 @@ std::vector<std::uint8_t> PackImage(QImage image) {
 }
 
 bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::string& path, const QImage& image,
-                  std::int32_t width, std::int32_t height, const QByteArray* importedFile) {
+                  std::int32_t width, std::int32_t height, std::optional<std::vector<std::uint8_t>> importedFile) {
   std::vector<std::uint8_t> dib = PackImage(image);
   if (dib.empty()) return false;
 
@@ -75,7 +75,7 @@ bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::s
   if (!SetImportedPicture(picture, format, path, width, height)) return false;
   if (!frame.SetBitmap(std::move(dib))) return false;
   if (importedFile)
-    frame.SetImportedFile(std::vector<std::uint8_t>(importedFile->begin(), importedFile->end()));
+    frame.SetImportedFile(std::move(*importedFile));
   else
     frame.ClearImportedFile();
   frame.SetPicture(picture);

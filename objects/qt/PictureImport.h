@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +29,6 @@ std::vector<std::uint8_t> PackImage(QImage image);
 // one) and the imported file's bytes when given, else none. False, frame
 // untouched, when the bitmap or the path cannot be stored.
 bool StorePicture(PictureFrame& frame, const PictureFormat& format, const std::string& path, const QImage& image,
-                  std::int32_t width, std::int32_t height, const QByteArray* importedFile);
+                  std::int32_t width, std::int32_t height, std::optional<std::vector<std::uint8_t>> importedFile);
 
 }  // namespace kartello::qtpictures
