@@ -1,6 +1,5 @@
 #include "ClipboardCommands.h"
 
-#include <QApplication>
 #include <QCursor>
 #include <QImage>
 #include <algorithm>
@@ -14,6 +13,7 @@
 #include "clipboard/FrameClipboard.h"
 #include "clipboard/TextClipboard.h"
 #include "document/DocumentText.h"
+#include "engine/Messages.h"
 #include "labeltools/Arrange.h"
 #include "labeltools/Tools.h"
 #include "platform/qt/draw/QtDraw.h"
@@ -128,7 +128,7 @@ void AddClipboardCommands(LabelDocWindow& window, ClipboardWindow& clipboard) {
         const draw::Point points = view->ToPoints({room.width(), room.height()});
         if (picture.isNull() || !clipboard::PastePicture(*tools, qtpictures::PackImage(picture), picture.width(),
                                                          picture.height(), PastePoint(*view, false), points))
-          QApplication::beep();
+          Beep(0);
         break;
       }
       case clipboard::PasteSource::StoredFrames:

@@ -48,7 +48,7 @@ bool Import(LabelDocWindow& w, PictureFrame& frame, const QString& path) {
   const bool imported = qtpictures::ImportPictureFile(frame, QFile::encodeName(path).toStdString());
   QApplication::restoreOverrideCursor();
   if (!imported) {
-    QApplication::beep();
+    Beep(0);
     return false;
   }
   w.document().SetModified(true);
