@@ -181,6 +181,7 @@ void TextCommands::BuildMenu(QMenuBar* bar) {
   fontMenu_->setWindowTitle("Fonts Menu");
   fontMenu_->menuAction()->setData(kFontMenu);
   QMenu* size = menu->addMenu("Size");
+  sizeMenu_ = size;
   const std::vector<int>& sizes = text::MenuSizes();
   for (std::size_t i = 0; i < sizes.size(); ++i) {
     const int points = sizes[i];
@@ -406,9 +407,8 @@ void TextCommands::Update() {
                            id == kCharacterInfo;
     a->setEnabled(character ? chars : e != nullptr);
   }
-  if (fontMenu_) fontMenu_->setEnabled(chars);
-  if (colorMenu_) colorMenu_->setEnabled(chars);
-  if (shadeMenu_) shadeMenu_->setEnabled(chars);
+  for (QMenu* m : {fontMenu_, sizeMenu_, colorMenu_, shadeMenu_})
+    if (m) m->setEnabled(chars);
   auto check = [&](int id, bool on) {
     if (auto it = actions_.find(id); it != actions_.end()) it->second->setChecked(chars && on);
   };

@@ -97,6 +97,7 @@ class TextCommands : public QObject {
   std::vector<text::InstalledFont> fonts_;
   std::map<int, QAction*> actions_;
   QMenu* fontMenu_ = nullptr;
+  QMenu* sizeMenu_ = nullptr;
   QMenu* colorMenu_ = nullptr;
   QMenu* shadeMenu_ = nullptr;
   QComboBox* fontBox_ = nullptr;

@@ -116,6 +116,14 @@ TEST_F(TextEditingTest, TypeMakeBoldUndoAndRedo) {
   app.mainWindow()->UpdateCommands();
   for (QMenu* m : app.mainWindow()->menuBar()->findChildren<QMenu*>()) emit m->aboutToShow();
   EXPECT_FALSE(bold->isEnabled());
+  // Their submenus too, not only the entries inside.
+  QAction* textMenu = FindAction(app.mainWindow()->menuBar(), "&Text");
+  ASSERT_NE(textMenu, nullptr);
+  for (const char* submenu : {"Font", "Size", "Color", "Shade"}) {
+    QAction* a = FindAction(textMenu->menu(), submenu);
+    ASSERT_NE(a, nullptr) << submenu;
+    EXPECT_FALSE(a->isEnabled()) << submenu;
+  }
 }
 
 // The dialogs are reached from the Text menu, apply to the selection as one
